@@ -1,0 +1,25 @@
+#include "SynthSettings.h"
+
+#include <cstring>
+
+SynthSettings NewDocumentSettings() {
+    SynthSettings s;
+    std::memset(&s, 0, sizeof s);
+    s.pitch = 50;
+    s.lengthScale = 50;
+    s.intonation = 50;
+    s.volume = 100;
+    s.bitsIndex = 1;
+    s.rateIndex = 2;
+    s.lengthManual = 0;
+    return s;
+}
+
+bool SameSettings(const SynthSettings& a, const SynthSettings& b) {
+    if (a.pitch != b.pitch || a.lengthScale != b.lengthScale || a.lengthMs != b.lengthMs ||
+        a.lengthManual != b.lengthManual || a.volume != b.volume || a.intonation != b.intonation ||
+        a.bitsIndex != b.bitsIndex || a.rateIndex != b.rateIndex)
+        return false;
+    // Bounded by the field: a record loaded from a file always holds a NUL, but never rely on it.
+    return std::strncmp(a.text, b.text, kTextFieldSize) == 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Diagnostic trace lines in fixed formats. Off until an output is set; the window program
+// sends them to standard output, pomuron-cli to standard error with --trace. Lines are
+// written in UTF-8: text parts that come from the Shift-JIS world go through Cp932Text.
+namespace trace {
+
+// Converts a CP932 byte string to UTF-8 for a trace line. Set by the platform layer;
+// without one, bytes are written as they are.
+using TextConverter = std::string (*)(std::string_view cp932);
+
+void SetOutput(std::FILE* out);  // nullptr switches tracing off
+void SetTextConverter(TextConverter converter);
+bool Enabled();
+
+// printf-style; the format is UTF-8.
+void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The UTF-8 form of a CP932 text, for a %s of Printf.
+std::string Cp932Text(std::string_view cp932);
+
+void Flush();
+
+}  // namespace trace
