@@ -5,7 +5,9 @@
 
 #include "KanaDecoder.h"
 
-SettingsModel::SettingsModel() { std::memset(&settings, 0, sizeof settings); }
+SettingsModel::SettingsModel() {
+    std::memset(&settings, 0, sizeof settings);
+}
 
 void SettingsModel::ResetToNew() {
     settings = NewDocumentSettings();
@@ -27,7 +29,8 @@ void SettingsModel::SetLengthScale(int s) {
 }
 
 void SettingsModel::SetLengthMs(int ms) {
-    if (ms != settings.lengthMs) SetModifiedFlag();
+    if (ms != settings.lengthMs)
+        SetModifiedFlag();
     settings.lengthMs = ms;
     settings.lengthManual = 1;
     if (kanaCount != 0) {
@@ -41,21 +44,33 @@ void SettingsModel::SetLengthMs(int ms) {
 }
 
 void SettingsModel::SetField(std::int32_t& field, int v) {
-    if (v != field) SetModifiedFlag();
+    if (v != field)
+        SetModifiedFlag();
     field = v;
 }
 
-void SettingsModel::SetIntonation(int v) { SetField(settings.intonation, v); }
-void SettingsModel::SetPitch(int v) { SetField(settings.pitch, v); }
-void SettingsModel::SetVolume(int v) { SetField(settings.volume, v); }
-void SettingsModel::SetBitsIndex(int v) { SetField(settings.bitsIndex, v); }
-void SettingsModel::SetRateIndex(int v) { SetField(settings.rateIndex, v); }
+void SettingsModel::SetIntonation(int v) {
+    SetField(settings.intonation, v);
+}
+void SettingsModel::SetPitch(int v) {
+    SetField(settings.pitch, v);
+}
+void SettingsModel::SetVolume(int v) {
+    SetField(settings.volume, v);
+}
+void SettingsModel::SetBitsIndex(int v) {
+    SetField(settings.bitsIndex, v);
+}
+void SettingsModel::SetRateIndex(int v) {
+    SetField(settings.rateIndex, v);
+}
 
 void SettingsModel::SetText(const char* cp932) {
     // The field holds 83 bytes and the NUL; a longer text is cut there rather than overrun it.
     char incoming[kTextFieldSize] = {};
     std::strncpy(incoming, cp932, kTextFieldSize - 1);
-    if (std::strncmp(incoming, settings.text, kTextFieldSize) != 0) SetModifiedFlag();
+    if (std::strncmp(incoming, settings.text, kTextFieldSize) != 0)
+        SetModifiedFlag();
     std::memcpy(settings.text, incoming, std::strlen(incoming) + 1);
     DecodeText();
 }

@@ -19,6 +19,8 @@ public:
     double ValueAt(double t) const { return points[IndexAt(t)]; }
     double SetPoint(double t, double v);
     void FillLine(double t0, double t1, double y0, double y1);
+    // Points i0 to i1, both included, set to v.
+    void FillPoints(int i0, int i1, double v);
     // Scales all points so that the largest equals peak; a curve without a positive point stays as it is.
     void Normalise(double peak);
 

@@ -15,17 +15,23 @@ std::mutex writeLock;  // renders on several job threads may trace at once
 
 void SetOutput(std::FILE* out) {
     std::lock_guard lock(writeLock);
-    if (std::FILE* old = output.load()) std::fflush(old);
+    if (std::FILE* old = output.load())
+        std::fflush(old);
     output.store(out);
 }
 
-void SetTextConverter(TextConverter c) { converter.store(c); }
+void SetTextConverter(TextConverter c) {
+    converter.store(c);
+}
 
-bool Enabled() { return output.load(std::memory_order_relaxed) != nullptr; }
+bool Enabled() {
+    return output.load(std::memory_order_relaxed) != nullptr;
+}
 
 void Printf(const char* format, ...) {
     std::FILE* out = output.load(std::memory_order_relaxed);
-    if (!out) return;
+    if (!out)
+        return;
     std::lock_guard lock(writeLock);
     va_list args;
     va_start(args, format);
@@ -34,13 +40,15 @@ void Printf(const char* format, ...) {
 }
 
 std::string Cp932Text(std::string_view cp932) {
-    if (TextConverter c = converter.load()) return c(cp932);
+    if (TextConverter c = converter.load())
+        return c(cp932);
     return std::string(cp932);
 }
 
 void Flush() {
     std::lock_guard lock(writeLock);
-    if (std::FILE* out = output.load()) std::fflush(out);
+    if (std::FILE* out = output.load())
+        std::fflush(out);
 }
 
 }  // namespace trace

@@ -1,0 +1,64 @@
+#include <cstring>
+#include <map>
+
+#include "Commands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: pomuron-cli COMMAND [OPTIONS]\n"
+    "Turns a kana sound word into a synthesized sound effect.\n"
+    "\n"
+    "Commands:\n"
+    "  decode TEXT        print the kana codes of TEXT\n"
+    "  curves TEXT        print the pitch, amplitude, waveform and onset curves as CSV\n"
+    "  render TEXT -o F   render TEXT into the WAVE file F\n"
+    "  doc TEXT -o F      write a .pmr document with these settings\n"
+    "  info FILE          print the settings of a .pmr document\n"
+    "  play TEXT          render TEXT and play it\n"
+    "\n"
+    "Run 'pomuron-cli COMMAND --help' for the options of a command.\n";
+
+using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out << kUsage;
+        return 0;
+    }
+    static const std::map<std::string, Command> commands = {
+        {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender},
+        {"doc", RunDoc},       {"info", RunInfo},     {"play", RunPlay},
+    };
+    auto found = commands.find(args[0]);
+    if (found == commands.end()) {
+        err << "pomuron-cli: unknown command '" << args[0] << "' (see pomuron-cli --help)\n";
+        return 2;
+    }
+    return found->second(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+}
+
+#ifdef POMURON_NO_Render_COMMAND
+int RunRender(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
+    err << "pomuron-cli: render is not available in this build\n";
+    return 1;
+}
+#endif
+#ifdef POMURON_NO_Doc_COMMAND
+int RunDoc(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
+    err << "pomuron-cli: doc is not available in this build\n";
+    return 1;
+}
+int RunInfo(const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
+    return RunDoc(a, o, e);
+}
+int RunPlay(const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
+    return RunDoc(a, o, e);
+}
+#endif

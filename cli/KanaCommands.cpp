@@ -1,0 +1,146 @@
+#include <cstdio>
+
+#include "AmplitudeReader.h"
+#include "CliSupport.h"
+#include "Commands.h"
+#include "KanaDecoder.h"
+#include "OnsetReader.h"
+#include "PitchReader.h"
+#include "TimeCurve.h"
+#include "WaveformReader.h"
+
+namespace {
+
+constexpr const char* kDecodeUsage =
+    "Usage: pomuron-cli decode TEXT\n"
+    "Prints the kana codes of TEXT (UTF-8 hiragana or katakana) on one line, ending with 1024.\n";
+
+constexpr const char* kCurvesUsage =
+    "Usage: pomuron-cli curves TEXT [--length-scale N] [--intonation N] [--pitch N]\n"
+    "Prints the curves drawn for TEXT as CSV: index,pitch,amplitude,waveform,onset\n"
+    "(10000 points over the sound's normalised time; amplitude before normalisation).\n"
+    "Options (0 to 100, default 50):\n"
+    "  --length-scale N   length per kana (the curves are over normalised time)\n"
+    "  --intonation N     how far the vowels move the pitch\n"
+    "  --pitch N          overall pitch\n";
+
+bool IsOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+// Decodes TEXT, or explains on err why not.
+std::unique_ptr<KanaSequence> DecodeArgument(const std::string& utf8, std::string& cp932, std::ostream& err) {
+    auto converted = cli::ToCp932(utf8, err);
+    if (!converted)
+        return nullptr;
+    cp932 = *converted;
+    if (cp932.empty()) {
+        err << "pomuron-cli: the text is empty\n";
+        return nullptr;
+    }
+    if (cp932.find('\0') != std::string::npos) {
+        err << "pomuron-cli: the text cannot be made into a sound: it holds a NUL character\n";
+        return nullptr;
+    }
+    auto sequence = KanaDecoder().Decode(cp932.c_str());
+    if (!sequence)
+        err << "pomuron-cli: the text cannot be made into a sound: " << cli::DecodeFailure(cp932) << "\n";
+    return sequence;
+}
+
+}  // namespace
+
+int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> texts;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            out << kDecodeUsage;
+            return 0;
+        }
+        if (IsOption(arg)) {
+            err << "pomuron-cli decode: unknown option '" << arg << "'\n";
+            return 2;
+        }
+        texts.push_back(arg);
+    }
+    if (texts.size() != 1) {
+        err << "pomuron-cli decode: expected exactly one TEXT (see --help)\n";
+        return 2;
+    }
+    std::string cp932;
+    auto sequence = DecodeArgument(texts[0], cp932, err);
+    if (!sequence)
+        return 1;
+    for (int i = 0; i < sequence->Capacity(); ++i)
+        out << (i ? " " : "") << sequence->At(i);
+    out << "\n";
+    return 0;
+}
+
+int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> texts;
+    int lengthScale = 50, intonation = 50, pitch = 50;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out << kCurvesUsage;
+            return 0;
+        }
+        int* target = arg == "--length-scale" ? &lengthScale
+                      : arg == "--intonation" ? &intonation
+                      : arg == "--pitch"      ? &pitch
+                                              : nullptr;
+        if (target) {
+            if (i + 1 >= args.size()) {
+                err << "pomuron-cli curves: " << arg << " needs a value\n";
+                return 2;
+            }
+            auto value = cli::ParseInt(args[++i]);
+            if (!value) {
+                err << "pomuron-cli curves: " << arg << " needs a whole number, not '" << args[i] << "'\n";
+                return 2;
+            }
+            if (*value < 0 || *value > 100) {
+                err << "pomuron-cli curves: " << arg << " must be between 0 and 100\n";
+                return 1;
+            }
+            *target = *value;
+        } else if (IsOption(arg)) {
+            err << "pomuron-cli curves: unknown option '" << arg << "'\n";
+            return 2;
+        } else {
+            texts.push_back(arg);
+        }
+    }
+    if (texts.size() != 1) {
+        err << "pomuron-cli curves: expected exactly one TEXT (see --help)\n";
+        return 2;
+    }
+    (void)lengthScale;  // the curves span normalised time, whatever the length
+    std::string cp932;
+    auto sequence = DecodeArgument(texts[0], cp932, err);
+    if (!sequence)
+        return 1;
+
+    constexpr int kPoints = 10000;
+    TimeCurve amplitude(kPoints), pitchCurve(kPoints), waveform(kPoints), onset(kPoints);
+    PitchReader pitchReader;
+    pitchReader.SetPitchFactor(pitch / 50.0);
+    pitchReader.SetIntonationFactor(intonation / 50.0);
+    AmplitudeReader amplitudeReader;
+    WaveformReader waveformReader;
+    OnsetReader onsetReader;
+    amplitudeReader.Run(*sequence, amplitude);
+    waveformReader.Run(*sequence, waveform);
+    onsetReader.Run(*sequence, onset);
+    pitchReader.Run(*sequence, pitchCurve);
+
+    out << "index,pitch,amplitude,waveform,onset\n";
+    char line[160];
+    for (int i = 0; i < kPoints; ++i) {
+        std::snprintf(line, sizeof line, "%d,%.17g,%.17g,%.17g,%.17g\n", i, pitchCurve.Point(i),
+                      amplitude.Point(i), waveform.Point(i), onset.Point(i));
+        out << line;
+    }
+    return 0;
+}

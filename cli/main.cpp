@@ -1,0 +1,13 @@
+#include <cstdio>
+#include <iostream>
+
+#include "Commands.h"
+#include "Cp932.h"
+#include "Trace.h"
+
+int main(int argc, char** argv) {
+    trace::SetTextConverter([](std::string_view cp932) { return Cp932ToUtf8Lossy(cp932); });
+    int code = RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    std::cout.flush();
+    return code;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "KanaSequence.h"
+
+// Tests write their kana in UTF-8; the system works on CP932.
+std::string Sjis(const std::string& utf8);
+
+// The codes of a decoded text, end marker included; empty when the decoder rejects it.
+std::vector<int> DecodeCodes(const std::string& utf8);
