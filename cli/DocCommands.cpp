@@ -1,0 +1,245 @@
+// pomuron-cli doc, info and play: the document file and the sound output from the command line.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+#include "Commands.h"
+#include "Cp932.h"
+#include "DocumentFile.h"
+#include "RenderPipeline.h"
+#include "RenderSettings.h"
+#include "SoundOptions.h"
+#include "SoundOutput.h"
+#include "WaveBuffer.h"
+
+namespace {
+
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+bool IsOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+std::optional<std::uint32_t> ParseSeed(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// The sound options with the command's own: -o for doc, --seed for play.
+struct Parsed {
+    SoundOptions sound;
+    std::optional<std::string> output;
+    std::optional<std::uint32_t> seed;
+    bool help = false;
+};
+
+// 0, or the exit code of a usage error (2) with its message written.
+int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed, const char* prefix,
+          Parsed& parsed, std::ostream& err) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (IsHelp(arg)) {
+            parsed.help = true;
+            return 0;
+        }
+        if ((takesOutput && arg == "-o") || (takesSeed && arg == "--seed")) {
+            if (i + 1 >= args.size()) {
+                err << prefix << arg << " needs a value\n";
+                return 2;
+            }
+            const std::string& value = args[++i];
+            if (arg == "-o") {
+                parsed.output = value;
+            } else if (!(parsed.seed = ParseSeed(value))) {
+                err << prefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
+                return 2;
+            }
+            continue;
+        }
+        std::string message;
+        SoundOptions::Taken taken = parsed.sound.Take(args, i, message);
+        if (taken == SoundOptions::Taken::UsageError) {
+            err << prefix << message << "\n";
+            return 2;
+        }
+        if (taken == SoundOptions::Taken::No) {
+            err << prefix << "unknown option '" << arg << "' (see --help)\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+constexpr const char* kDocPrefix = "pomuron-cli doc: ";
+constexpr const char* kInfoPrefix = "pomuron-cli info: ";
+constexpr const char* kPlayPrefix = "pomuron-cli play: ";
+
+void DocUsage(std::ostream& out) {
+    out << "Usage: pomuron-cli doc (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.pmr\n"
+           "Writes a Pomuron document (.pmr) with the text and the settings given, as the window\n"
+           "would save them: the length follows the kana count as it does there.\n"
+           "\n"
+           "Options:\n"
+        << SoundOptions::Help()
+        << "  -o OUT.pmr          the file to write; - writes the document's bytes to standard output\n"
+           "  --help              show this text\n";
+}
+
+void InfoUsage(std::ostream& out) {
+    out << "Usage: pomuron-cli info FILE.pmr\n"
+           "Prints the nine fields of a Pomuron document, one 'name: value' line each:\n"
+           "lengthScale, lengthMs, lengthManual, intonation, pitch, volume, bitsIndex, rateIndex,\n"
+           "and text (in UTF-8).\n";
+}
+
+void PlayUsage(std::ostream& out) {
+    out << "Usage: pomuron-cli play (TEXT | --doc FILE.pmr) [OPTIONS]\n"
+           "Renders the sound and plays it; returns when it has ended. Exits 1 when no sound\n"
+           "device can be opened.\n"
+           "\n"
+           "Options:\n"
+        << SoundOptions::Help()
+        << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in seconds)\n"
+           "  --help              show this text\n";
+}
+
+}  // namespace
+
+int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Parsed parsed;
+    if (int code = Parse(args, true, false, kDocPrefix, parsed, err))
+        return code;
+    if (parsed.help) {
+        DocUsage(out);
+        return 0;
+    }
+    if (!parsed.output || parsed.output->empty()) {
+        err << kDocPrefix << "expected -o OUT.pmr (see --help)\n";
+        return 2;
+    }
+    CliSettings settings;
+    std::string message;
+    if (int code = parsed.sound.Build(settings, message)) {
+        err << kDocPrefix << message << "\n";
+        return code;
+    }
+    if (*parsed.output == "-") {
+        std::vector<std::uint8_t> bytes = StoreDocument(settings.Settings());
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            err << kDocPrefix << "cannot write the document to standard output\n";
+            return 1;
+        }
+        return 0;
+    }
+    std::string error;
+    if (!WriteDocumentFile(*parsed.output, settings.Settings(), error)) {
+        err << kDocPrefix << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (IsHelp(arg)) {
+            InfoUsage(out);
+            return 0;
+        }
+        if (IsOption(arg)) {
+            err << kInfoPrefix << "unknown option '" << arg << "' (see --help)\n";
+            return 2;
+        }
+        files.push_back(arg);
+    }
+    if (files.size() != 1) {
+        err << kInfoPrefix << "expected exactly one FILE.pmr (see --help)\n";
+        return 2;
+    }
+    SynthSettings s = NewDocumentSettings();
+    std::string error;
+    if (!ReadDocumentFile(files[0], s, error)) {
+        if (error == kUnexpectedFileFormat)
+            err << kInfoPrefix << files[0] << ": " << error << "\n";
+        else
+            err << kInfoPrefix << error << "\n";
+        return 1;
+    }
+    // A text that is not CP932 throughout still shows, its odd bytes as \xNN.
+    std::string text = Cp932ToUtf8Lossy(s.text);
+    out << "lengthScale: " << s.lengthScale << "\n"
+        << "lengthMs: " << s.lengthMs << "\n"
+        << "lengthManual: " << s.lengthManual << "\n"
+        << "intonation: " << s.intonation << "\n"
+        << "pitch: " << s.pitch << "\n"
+        << "volume: " << s.volume << "\n"
+        << "bitsIndex: " << s.bitsIndex << "\n"
+        << "rateIndex: " << s.rateIndex << "\n"
+        << "text: " << text << "\n";
+    return 0;
+}
+
+int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Parsed parsed;
+    if (int code = Parse(args, false, true, kPlayPrefix, parsed, err))
+        return code;
+    if (parsed.help) {
+        PlayUsage(out);
+        return 0;
+    }
+    CliSettings settings;
+    std::string message;
+    if (int code = parsed.sound.Build(settings, message)) {
+        err << kPlayPrefix << message << "\n";
+        return code;
+    }
+    std::uint32_t seed = parsed.seed ? *parsed.seed : static_cast<std::uint32_t>(std::time(nullptr));
+    WaveBuffer wave;
+    RenderOutcome outcome = RenderSound(MakeRenderParams(settings.Settings(), seed), wave);
+    if (outcome.status != RenderStatus::Complete) {
+        err << kPlayPrefix << "cannot render this sound: "
+            << (outcome.status == RenderStatus::Refused ? outcome.reason
+                                                        : std::string("the text makes no sound"))
+            << "\n";
+        return 1;
+    }
+
+    SoundOutput& sound = SoundOutput::Instance();
+    sound.Play(wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
+    int code = 0;
+    if (auto notice = sound.TakeUnavailableNotice()) {
+        // Nothing was heard: say so, and do not report success.
+        err << kPlayPrefix << *notice << "\n";
+        code = 1;
+    } else {
+        // A device that stops taking samples must not keep the tool waiting for ever.
+        auto limit = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(wave.SampleCount() * 1000LL / std::max(wave.SampleRate(), 1)) +
+                     std::chrono::seconds(10);
+        while (sound.IsPlaying()) {
+            if (std::chrono::steady_clock::now() > limit) {
+                err << kPlayPrefix << "the sound device stopped taking the sound; it was cut off\n";
+                code = 1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // Closing the device drops what the sound server still holds, and how much that is
+        // cannot be asked: give its last part time to sound.
+        if (code == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    sound.Shutdown();
+    return code;
+}

@@ -1,0 +1,162 @@
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "AmplitudeReader.h"
+#include "Commands.h"
+#include "KanaDecoder.h"
+#include "RenderPipeline.h"
+#include "RenderSettings.h"
+#include "SoundOptions.h"
+#include "TimeCurve.h"
+#include "Trace.h"
+#include "WaveBuffer.h"
+
+namespace {
+
+constexpr const char* kPrefix = "pomuron-cli render: ";
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: pomuron-cli render (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.wav\n"
+           "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file.\n"
+           "\n"
+           "Options:\n"
+        << SoundOptions::Help()
+        << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in "
+           "seconds);\n"
+           "                      the same seed and settings give the same bytes\n"
+           "  --trace             write the trace lines of the render to standard error\n"
+           "  -o OUT.wav          the file to write; - writes the WAVE bytes to standard output\n"
+           "  --help              show this text\n";
+}
+
+std::optional<std::uint32_t> ParseSeed(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// True when the reading machine stops before the end of the text (ーか): the readers then draw
+// only up to that kana and the rest of the sound is silent.
+bool StopsPartWay(const char* cp932) {
+    std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(cp932);
+    if (!sequence)
+        return false;
+    TimeCurve scratch(10000);
+    return !AmplitudeReader().Run(*sequence, scratch);
+}
+
+// Trace lines go to standard error while alive, so that -o - keeps standard output for the sound.
+class TraceToStandardError {
+public:
+    explicit TraceToStandardError(bool on) : active(on) {
+        if (active)
+            trace::SetOutput(stderr);
+    }
+    ~TraceToStandardError() {
+        if (active)
+            trace::SetOutput(nullptr);
+    }
+    TraceToStandardError(const TraceToStandardError&) = delete;
+    TraceToStandardError& operator=(const TraceToStandardError&) = delete;
+
+private:
+    bool active;
+};
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SoundOptions sound;
+    std::optional<std::string> output;
+    std::optional<std::uint32_t> seed;
+    bool traceOn = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(out);
+            return 0;
+        }
+        if (arg == "-o" || arg == "--seed") {
+            if (i + 1 >= args.size()) {
+                err << kPrefix << arg << " needs a value\n";
+                return 2;
+            }
+            const std::string& value = args[++i];
+            if (arg == "-o") {
+                output = value;
+            } else if (!(seed = ParseSeed(value))) {
+                err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
+                return 2;
+            }
+            continue;
+        }
+        if (arg == "--trace") {
+            traceOn = true;
+            continue;
+        }
+        std::string message;
+        SoundOptions::Taken taken = sound.Take(args, i, message);
+        if (taken == SoundOptions::Taken::UsageError) {
+            err << kPrefix << message << "\n";
+            return 2;
+        }
+        if (taken == SoundOptions::Taken::No) {
+            err << kPrefix << "unknown option '" << arg << "' (see --help)\n";
+            return 2;
+        }
+    }
+    if (!output || output->empty()) {
+        err << kPrefix << "expected -o OUT.wav (see --help)\n";
+        return 2;
+    }
+
+    CliSettings settings;
+    std::string message;
+    if (int code = sound.Build(settings, message)) {
+        err << kPrefix << message << "\n";
+        return code;
+    }
+    if (StopsPartWay(settings.GetText()))
+        err << kPrefix
+            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
+               "the sound is silent from there on\n";
+
+    RenderParams params =
+        MakeRenderParams(settings.Settings(), seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    WaveBuffer wave;
+    RenderOutcome outcome{RenderStatus::Cancelled, {}};
+    {
+        TraceToStandardError tracing(traceOn);
+        outcome = RenderSound(params, wave);
+        trace::Flush();
+    }
+    if (outcome.status != RenderStatus::Complete) {
+        err << kPrefix << "cannot render this sound: "
+            << (outcome.status == RenderStatus::Refused ? outcome.reason
+                                                        : std::string("the text makes no sound"))
+            << "\n";
+        return 1;
+    }
+
+    if (*output == "-") {
+        out.write(reinterpret_cast<const char*>(wave.Image()), wave.ImageSize());
+        out.flush();
+        if (!out) {
+            err << kPrefix << "cannot write the sound to standard output\n";
+            return 1;
+        }
+        return 0;
+    }
+    std::string why;
+    if (!wave.WriteToFile(output->c_str(), &why)) {
+        err << kPrefix << "cannot write " << *output << ": " << why << "\n";
+        return 1;
+    }
+    return 0;
+}

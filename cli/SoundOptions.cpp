@@ -1,0 +1,176 @@
+#include "SoundOptions.h"
+
+#include "CliSupport.h"
+#include "Cp932.h"
+#include "DocumentFile.h"
+
+namespace {
+
+bool IsOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+// A range check with the message that names the option and the values it takes.
+bool InRange(const std::optional<int>& value, int low, int high, const char* option, std::string& message) {
+    if (!value || (*value >= low && *value <= high))
+        return true;
+    message = std::string(option) + " must be between " + std::to_string(low) + " and " +
+              std::to_string(high) + ", not " + std::to_string(*value);
+    return false;
+}
+
+}  // namespace
+
+void CliSettings::Open(const SynthSettings& loaded) {
+    ReplaceSettings(loaded);
+    if (GetText()[0] != '\0')
+        DecodeText();
+    if (GetLengthMs() > 0)
+        SetLengthMs(GetLengthMs());
+}
+
+const char* SoundOptions::Help() {
+    return "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS)\n"
+           "  --doc FILE.pmr      take the text and the settings from a document instead\n"
+           "  --length-scale N    length per kana, 4 x N + 50 ms (0 to 100, default 50)\n"
+           "  --length-ms N       total length, 50 to 450 ms per kana; rounded down to whole kana lengths\n"
+           "  --intonation N      how far the vowels move the pitch (0 to 100, default 50)\n"
+           "  --pitch N           overall pitch (0 to 100, default 50)\n"
+           "  --volume N          loudness in percent (0 to 100, default 100)\n"
+           "  --bits 8|16         sample width (default 16)\n"
+           "  --rate 11025|22050|44100\n"
+           "                      sample rate in Hz (default 44100)\n";
+}
+
+SoundOptions::Taken SoundOptions::Take(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string& message) {
+    const std::string& arg = args[i];
+    std::optional<int>* number = arg == "--length-scale" ? &lengthScale
+                                 : arg == "--length-ms"  ? &lengthMs
+                                 : arg == "--intonation" ? &intonation
+                                 : arg == "--pitch"      ? &pitch
+                                 : arg == "--volume"     ? &volume
+                                 : arg == "--bits"       ? &bits
+                                 : arg == "--rate"       ? &rate
+                                                         : nullptr;
+    if (number || arg == "--doc") {
+        if (i + 1 >= args.size()) {
+            message = arg + " needs a value";
+            return Taken::UsageError;
+        }
+        const std::string& value = args[++i];
+        if (!number) {
+            documentPath = value;
+            return Taken::Yes;
+        }
+        std::optional<int> parsed = cli::ParseInt(value);
+        if (!parsed) {
+            message = arg + " needs a whole number, not '" + value + "'";
+            return Taken::UsageError;
+        }
+        *number = parsed;
+        return Taken::Yes;
+    }
+    if (IsOption(arg))
+        return Taken::No;
+    if (text) {
+        message = "expected one TEXT, got '" + *text + "' and '" + arg + "'";
+        return Taken::UsageError;
+    }
+    text = arg;
+    return Taken::Yes;
+}
+
+int SoundOptions::Build(CliSettings& settings, std::string& message) const {
+    if (text && documentPath) {
+        message = "give either TEXT or --doc, not both";
+        return 2;
+    }
+    if (!text && !documentPath) {
+        message = "expected a TEXT or --doc FILE.pmr (see --help)";
+        return 2;
+    }
+    if (lengthScale && lengthMs) {
+        message = "give either --length-scale or --length-ms, not both";
+        return 2;
+    }
+
+    if (documentPath) {
+        SynthSettings loaded = settings.Settings();
+        std::string error;
+        if (!ReadDocumentFile(*documentPath, loaded, error)) {
+            message = "cannot open " + *documentPath + ": " + error;
+            return 1;
+        }
+        settings.Open(loaded);
+        if (settings.GetText()[0] == '\0') {
+            message = "the document " + *documentPath + " has an empty text";
+            return 1;
+        }
+    } else {
+        TextResult converted = Utf8ToCp932(*text);
+        if (!converted.ok) {
+            message = "the text cannot be made into a sound: " + converted.error;
+            return 1;
+        }
+        const std::string& cp932 = converted.text;
+        if (cp932.empty()) {
+            message = "the text is empty";
+            return 1;
+        }
+        if (cp932.find('\0') != std::string::npos) {
+            message = "the text cannot be made into a sound: it holds a NUL character";
+            return 1;
+        }
+        if (cp932.size() > static_cast<std::size_t>(kTextBoxLimitBytes)) {
+            message = "the text is " + std::to_string(cp932.size()) + " bytes in Shift-JIS; at most " +
+                      std::to_string(kTextBoxLimitBytes) + " fit";
+            return 1;
+        }
+        settings.SetText(cp932.c_str());
+    }
+    if (!settings.IsTextValid()) {
+        message = "the text cannot be made into a sound: " + cli::DecodeFailure(settings.GetText());
+        return 1;
+    }
+
+    // As the window: a text change keeps the per-kana scale, the length slider goes through
+    // SetLengthMs and so ends on a whole number of kana lengths.
+    const int kana = settings.GetKanaCount();
+    if (!InRange(lengthScale, 0, 100, "--length-scale", message))
+        return 1;
+    if (!InRange(lengthMs, 50 * kana, 450 * kana, "--length-ms", message)) {
+        message += " for " + std::to_string(kana) + " kana";
+        return 1;
+    }
+    if (!InRange(intonation, 0, 100, "--intonation", message) ||
+        !InRange(pitch, 0, 100, "--pitch", message) || !InRange(volume, 0, 100, "--volume", message))
+        return 1;
+    if (bits && *bits != 8 && *bits != 16) {
+        message = "--bits must be 8 or 16, not " + std::to_string(*bits);
+        return 1;
+    }
+    if (rate && *rate != 11025 && *rate != 22050 && *rate != 44100) {
+        message = "--rate must be 11025, 22050 or 44100, not " + std::to_string(*rate);
+        return 1;
+    }
+
+    if (lengthMs) {
+        settings.SetLengthMs(*lengthMs);
+    } else if (lengthScale) {
+        settings.SetLengthScale(*lengthScale);
+    } else if (!documentPath) {
+        settings.SetLengthScale(settings.GetLengthScale());
+    }
+    if (intonation)
+        settings.SetIntonation(*intonation);
+    if (pitch)
+        settings.SetPitch(*pitch);
+    if (volume)
+        settings.SetVolume(*volume);
+    if (bits)
+        settings.SetBitsIndex(*bits == 8 ? 0 : 1);
+    if (rate)
+        settings.SetRateIndex(*rate == 11025 ? 0 : *rate == 22050 ? 1 : 2);
+    return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "PlaybackJob.h"
+#include "SettingsModel.h"
+
+// The program's one document: the settings record with its derived state (SettingsModel), its
+// path and modified flag, and the bookkeeping of the playback jobs that render and play it.
+// Everything here runs on the window's thread (or the tool's main thread); the jobs' worker
+// threads read only currentJob and change only jobCount, under jobLock.
+//
+// The window wraps this class; the open, save, new and close steps are the ones its framework
+// calls, with the framework's own parts (path, modified flag, file errors) built in.
+class CPomuronDoc : public SettingsModel {
+public:
+    CPomuronDoc();
+    ~CPomuronDoc() override;
+    CPomuronDoc(const CPomuronDoc&) = delete;
+    CPomuronDoc& operator=(const CPomuronDoc&) = delete;
+
+    // New: clears the path and the modified flag, ends every job, then the new-document values.
+    virtual bool OnNewDocument();
+    // Open. A file that cannot be read: false with the system's reason, and nothing changes.
+    // Otherwise every job ends first and the text counts as not decoded; a file that is not a
+    // document: false with kUnexpectedFileFormat and the document left modified, the sign for the
+    // caller to make it a new, untitled document with OnNewDocument, as the framework does. On
+    // success the nine fields come from the file, the flag is cleared and path is the document's.
+    virtual bool OnOpenDocument(const std::string& path, std::string& error);
+    // Save and Save As: silences the current job's sound (the job itself goes on), then writes
+    // the file atomically. On success the modified flag is cleared and path becomes the
+    // document's; on failure the previous file, the path and the flag stay as they were.
+    virtual bool OnSaveDocument(const std::string& path, std::string& error);
+    // At close: ends every job.
+    virtual void OnCloseDocument();
+
+    const std::string& GetPathName() const { return pathName; }
+    void SetPathName(const std::string& path) { pathName = path; }
+
+    // The current job, or null. Use it only on this thread and within one handler: a job that is
+    // no longer current is deleted by its own thread.
+    PlaybackJob* GetCurrentJob() const;
+    bool SettingsChanged() const;
+    // Starts a job unless the current one has these settings already. Returns whether the text
+    // decodes (the answer that enables the sound commands).
+    bool StartJobIfChanged(bool playWhenRendered);
+    void StartJob(bool playWhenRendered);
+    // Drops the current job and returns once every job thread has counted itself out.
+    void WaitForJobs();
+    // Job threads not yet counted out.
+    int JobThreadCount() const;
+
+    // Renders with this seed instead of the current time (tests and the tool); nullopt for the clock.
+    void SetSeedOverride(std::optional<std::uint32_t> fixedSeed) { seedOverride = fixedSeed; }
+
+protected:
+    // Starts the job's worker thread; false when no thread can be started. Virtual so that a
+    // test can refuse, which a real system does only under exhaustion.
+    virtual bool LaunchJobThread(PlaybackJob* job);
+
+private:
+    std::atomic<const void*> currentJob{nullptr};
+    int jobCount = 0;
+    mutable std::mutex jobLock;
+    std::string pathName;
+    std::optional<std::uint32_t> seedOverride;
+};

@@ -1,0 +1,216 @@
+#include "DocumentFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint8_t kMagic0 = 0x70;  // 'p'
+constexpr std::uint8_t kMagic1 = 0x6D;  // 'm'
+constexpr std::int32_t kVersion = 0;
+
+void PutInt(std::vector<std::uint8_t>& out, std::int32_t value) {
+    auto u = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(u >> shift));
+}
+
+// Bounds-checked little-endian reader over a file image.
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Byte(std::uint8_t& b) {
+        if (pos_ >= size_)
+            return false;
+        b = data_[pos_++];
+        return true;
+    }
+    bool Int(std::int32_t& value) {
+        if (size_ - pos_ < 4)
+            return false;
+        std::uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
+        pos_ += 4;
+        value = static_cast<std::int32_t>(u);
+        return true;
+    }
+    bool AtEnd() const { return pos_ == size_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+std::string SystemError(const char* what, const std::string& path, int err) {
+    return std::string(what) + " " + path + ": " + std::strerror(err);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A fresh file beside the target, created exclusively so that two savers never share it.
+int CreateTemporary(const std::string& path, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> StoreDocument(const SynthSettings& s) {
+    std::size_t length = strnlen(s.text, kMaxDocumentTextBytes);
+    std::vector<std::uint8_t> out;
+    out.reserve(39 + length);
+    out.push_back(kMagic0);
+    out.push_back(kMagic1);
+    PutInt(out, kVersion);
+    out.insert(out.end(), s.text, s.text + length);
+    out.push_back(0);
+    for (std::int32_t v : {s.pitch, s.lengthScale, s.lengthMs, s.volume, s.intonation, s.lengthManual,
+                           s.bitsIndex, s.rateIndex})
+        PutInt(out, v);
+    return out;
+}
+
+bool LoadDocument(const std::uint8_t* data, std::size_t size, SynthSettings& s) {
+    if (data == nullptr || size == 0)
+        return false;
+    ByteReader in(data, size);
+    std::uint8_t m0 = 0, m1 = 0;
+    std::int32_t version = -1;
+    if (!in.Byte(m0) || !in.Byte(m1) || m0 != kMagic0 || m1 != kMagic1)
+        return false;
+    if (!in.Int(version) || version != kVersion)
+        return false;
+
+    // Everything goes into a copy first, so a refusal leaves the caller's record as it was.
+    SynthSettings loaded = s;
+    std::size_t length = 0;
+    for (;;) {
+        std::uint8_t b = 0;
+        if (!in.Byte(b))
+            return false;
+        if (b == 0)
+            break;
+        // The field holds 83 bytes and the NUL; never write past it.
+        if (length == kMaxDocumentTextBytes)
+            return false;
+        loaded.text[length++] = static_cast<char>(b);
+    }
+    loaded.text[length] = '\0';
+    for (std::int32_t* field :
+         {&loaded.pitch, &loaded.lengthScale, &loaded.lengthMs, &loaded.volume, &loaded.intonation,
+          &loaded.lengthManual, &loaded.bitsIndex, &loaded.rateIndex})
+        if (!in.Int(*field))
+            return false;
+    if (!in.AtEnd())
+        return false;
+    s = loaded;
+    return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError("cannot open", path, errno);
+        return false;
+    }
+    bytes.assign(kMaxDocumentFileBytes + 1, 0);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = SystemError("cannot read", path, errno);
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return true;
+}
+
+bool ReadDocumentFile(const std::string& path, SynthSettings& out, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, error))
+        return false;
+    if (!LoadDocument(bytes.data(), bytes.size(), out)) {
+        error = kUnexpectedFileFormat;
+        return false;
+    }
+    return true;
+}
+
+bool WriteDocumentFile(const std::string& path, const SynthSettings& s, std::string& error) {
+    std::vector<std::uint8_t> bytes = StoreDocument(s);
+    std::string tempPath;
+    int fd = CreateTemporary(path, tempPath);
+    if (fd < 0) {
+        error = SystemError("cannot create", path, errno);
+        return false;
+    }
+    struct stat existing {};
+    bool keepMode = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    bool ok = (!keepMode || ::fchmod(fd, existing.st_mode & 07777) == 0) &&
+              WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        error = SystemError("cannot write", path, err);
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}

@@ -1,0 +1,108 @@
+#include "PlaybackJob.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+#include "RenderSettings.h"
+
+namespace {
+
+constexpr auto kIdlePass = std::chrono::milliseconds(100);
+
+// A millisecond tick that wraps at 32 bits; only differences of it are used.
+std::uint32_t TickMs() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(ms.count());
+}
+
+}  // namespace
+
+PlaybackJob::PlaybackJob() {
+    std::memset(&settings, 0, sizeof settings);
+}
+
+PlaybackJob::~PlaybackJob() {
+    // Only this job's own sound: a newer job may have started one since, and that one stays.
+    if (playing.load() != 0)
+        SoundOutput::Instance().StopIfPlaying(soundToken.load());
+}
+
+void PlaybackJob::Attach(const std::atomic<const void*>* slot, int* count, std::mutex* countLock) {
+    currentSlot = slot;
+    jobCount = count;
+    jobLock = countLock;
+}
+
+bool PlaybackJob::IsCurrent() const {
+    return currentSlot != nullptr && currentSlot->load() == static_cast<const void*>(this);
+}
+
+bool PlaybackJob::SameSettings(const SynthSettings& other) const {
+    return ::SameSettings(other, settings);
+}
+
+void PlaybackJob::StartPlayback() {
+    if (imageReady.load() == 0)
+        return;
+    // The output copies the samples, so this image may go away while its sound still plays.
+    soundToken.store(SoundOutput::Instance().Play(wave.Image(), static_cast<std::size_t>(wave.ImageSize())));
+    playing.store(1);
+}
+
+void PlaybackJob::StopPlayback() {
+    if (imageReady.load() == 0)
+        return;
+    SoundOutput::Instance().Stop();
+    playing.store(0);
+}
+
+bool PlaybackJob::RenderSound() {
+    std::uint32_t renderSeed = seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr));
+    RenderParams params = MakeRenderParams(settings, renderSeed);
+    params.ownJob = &identity;
+    params.currentJob = currentSlot;
+    params.progress = &progress;
+    RenderOutcome outcome = ::RenderSound(params, wave);
+    renderStatus = outcome.status;
+    bool complete = outcome.status == RenderStatus::Complete;
+    if (complete)
+        imageReady.store(1);
+    renderFinished.store(true);
+    return complete;
+}
+
+void PlaybackJob::Run() {
+    if (RenderSound() && playWhenRendered.load() != 0) {
+        StopPlayback();
+        StartPlayback();
+    }
+    // Until the first replay there is no start to measure from: a play that followed the render
+    // no longer counts as this job's once the loop has begun, so superseding the job leaves it on.
+    std::optional<std::uint32_t> replayStart;
+    // Tested first in every pass: a job cancelled while rendering leaves without a pause.
+    while (IsCurrent()) {
+        // Taken before it is served, so a request that comes in meanwhile is served next pass.
+        if (replayRequested.exchange(0) != 0) {
+            StopPlayback();
+            StartPlayback();
+            replayStart = TickMs();
+        }
+        if (!replayStart || TickMs() - *replayStart > static_cast<std::uint32_t>(settings.lengthMs))
+            playing.store(0);
+        std::this_thread::sleep_for(kIdlePass);
+    }
+}
+
+void PlaybackJob::ThreadMain(PlaybackJob* job) {
+    job->Run();
+    if (job->jobLock != nullptr && job->jobCount != nullptr) {
+        std::lock_guard<std::mutex> guard(*job->jobLock);
+        --*job->jobCount;
+    }
+    // From here on the document may be gone; the job's clean-up touches only the job and the
+    // sound output.
+    delete job;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+#include "RenderPipeline.h"
+#include "SoundOutput.h"
+#include "SynthSettings.h"
+#include "WaveBuffer.h"
+
+// One render of a settings copy and its playback, on a worker thread of its own. The document
+// creates the job on the window's thread, makes it current and starts its thread; the thread
+// renders, then idles while the job is current, serving replay and stop, and finally counts
+// itself out of the document and deletes the job. A job is never reused.
+//
+// Shared words (no lock; each read and written whole):
+//   *currentSlot     written by the window's thread (document), read here before every sample
+//                    and on every idle pass
+//   progress         written by the worker (render loop), read by the window's timer
+//   imageReady       written once by the worker when the image is whole, read by the window
+//   renderFinished   written once by the worker when the render has ended, read by the window
+//   playing          written by both threads (StartPlayback, StopPlayback, the idle loop)
+//   replayRequested  set by the window's thread, taken by the worker
+//   soundToken       written by the worker when it plays, read by the destructor
+// The settings copy, the seed and the three document pointers are written before the thread
+// starts and only read afterwards; the image is written by the worker before imageReady is set.
+class PlaybackJob {
+public:
+    PlaybackJob();
+    ~PlaybackJob();
+    PlaybackJob(const PlaybackJob&) = delete;
+    PlaybackJob& operator=(const PlaybackJob&) = delete;
+
+    void Attach(const std::atomic<const void*>* currentSlot, int* jobCount, std::mutex* jobLock);
+    void SetPlayWhenRendered(bool flag) { playWhenRendered.store(flag ? 1 : 0); }
+    // The job's own copy of the document's record, taken before the thread starts.
+    void SetSettings(const SynthSettings& s) { settings = s; }
+    // The render's random seed; without one, the current time in whole seconds when it starts.
+    void SetSeed(std::optional<std::uint32_t> fixedSeed) { seed = fixedSeed; }
+
+    bool IsCurrent() const;
+    bool SameSettings(const SynthSettings& other) const;
+    // Plays the image when it is ready (and does nothing otherwise).
+    void StartPlayback();
+    // With an image: silences whatever the program plays. Without one: nothing.
+    void StopPlayback();
+    void RequestReplay() { replayRequested.store(1); }
+    bool IsImageReady() const { return imageReady.load() != 0; }
+    int GetProgress() const { return progress.load(); }
+    // The render has ended, with or without an image.
+    bool HasFinishedRender() const { return renderFinished.load(); }
+    bool IsPlaying() const { return playing.load() != 0; }
+    const SynthSettings& Settings() const { return settings; }
+    // Read the image only once IsImageReady() is true.
+    const WaveBuffer& Wave() const { return wave; }
+    // How the render ended; valid once HasFinishedRender() is true.
+    RenderStatus GetRenderStatus() const { return renderStatus; }
+
+    bool RenderSound();
+    // The job loop, on the job's thread: render, play when asked, idle while current.
+    void Run();
+
+    // The thread procedure: Run, count out of the document, delete the job.
+    static void ThreadMain(PlaybackJob* job);
+
+private:
+    SynthSettings settings;
+    WaveBuffer wave;
+    const std::atomic<const void*>* currentSlot = nullptr;
+    const void* identity = this;
+    int* jobCount = nullptr;
+    std::mutex* jobLock = nullptr;
+    std::atomic<int> progress{0};
+    std::atomic<int> imageReady{0};
+    std::atomic<int> playing{0};
+    std::atomic<int> playWhenRendered{0};
+    std::atomic<int> replayRequested{0};
+    std::atomic<bool> renderFinished{false};
+    std::atomic<SoundOutput::Token> soundToken{0};
+    RenderStatus renderStatus = RenderStatus::Cancelled;
+    std::optional<std::uint32_t> seed;
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// The random source of the oscillator: the linear congruential generator of the classic C
+// library, fixed so that a seed reproduces a sound on every machine and in every version.
+class Lcg {
+public:
+    explicit Lcg(std::uint32_t seed) : state(seed) {}
+    // A uniform integer 0 to 32767.
+    int Next() {
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7FFFu);
+    }
+    std::uint32_t State() const { return state; }
+
+private:
+    std::uint32_t state;
+};
+
+// Makes the raw sound one sample at a time for a waveform kind (the row of a kana code).
+// Each kind is a raw waveform, an envelope over `age` (time since the kind began or the last
+// Reset) and a modifier of the phase step. Values are nominally -1..1; some kinds overshoot.
+// Per output sample the render loop calls Reset (at an onset), Sample, then Advance with the
+// same kind. A draw from the random source is taken only where a formula uses one, in the
+// order written, so a seed fixes every sample.
+//
+// SampleOf<K> and AdvanceOf<K> are the recipes of kinds 0 to 30 with the kind fixed at compile
+// time, so that the render loop chooses a recipe once per run of samples; Sample and Advance
+// choose it per call. Kinds outside 0 to 30 are silent without a modifier.
+class Oscillator {
+public:
+    explicit Oscillator(std::uint32_t seed) : random(seed) {}
+
+    // Restarts the envelope and the grain noise; the phase runs on.
+    void Reset() {
+        age = 0.0;
+        noiseA = 0.0;
+        noiseB = 0.0;
+        travelA = 0.0;
+        travelB = 0.0;
+    }
+    double Sample(int kind);
+    void Advance(int kind, double frequencyHz, double dt);
+
+    template <int Kind>
+    [[gnu::always_inline]] inline double SampleOf();
+    // step is frequency * dt, which the caller may compute once for many samples.
+    template <int Kind>
+    [[gnu::always_inline]] inline void AdvanceOf(double step, double dt);
+    // Any kind without a recipe: silence, but still a change of kind for the envelope clock.
+    double SampleSilent(int kind) {
+        if (kind != lastKind)
+            age = 0.0;
+        lastKind = kind;
+        lastValue = 0.0;
+        return 0.0;
+    }
+    void AdvancePlain(double step, double dt) {
+        prevPhase = phase;
+        Move(step, dt);
+    }
+
+    int Wrapped() const { return wrapped; }
+    int LastKind() const { return lastKind; }
+    double LastValue() const { return lastValue; }
+    double PrevPhase() const { return prevPhase; }
+    double Phase() const { return phase; }
+    double Age() const { return age; }
+    double NoiseA() const { return noiseA; }
+    double NoiseB() const { return noiseB; }
+    double TravelA() const { return travelA; }
+    double TravelB() const { return travelB; }
+    const Lcg& Random() const { return random; }
+
+private:
+    double R() { return random.Next() / 32767.0; }
+    double J() { return (random.Next() - 16383) / 16383.0; }
+    double Sine() const { return std::sin(2.0 * (3.141592 * phase)); }
+    // Held noise: a new value scale * r - offset on the first sample after a wrap, else the last.
+    double Held(double scale, double offset) {
+        if (wrapped == 1)
+            return scale * R() - offset;
+        return lastValue;
+    }
+    // Grain: two held offsets, each redrawn (scale * r - offset) after its threshold of phase travel.
+    double Grain(double base, double thresholdA, double scaleA, double offsetA, double thresholdB,
+                 double scaleB, double offsetB) {
+        double d = prevPhase > phase ? (phase + 1.0) - prevPhase : phase - prevPhase;
+        travelA += d;
+        travelB += d;
+        if (travelA > thresholdA) {
+            travelA = 0.0;
+            noiseA = scaleA * R() - offsetA;
+        }
+        if (travelB > thresholdB) {
+            travelB = 0.0;
+            noiseB = scaleB * R() - offsetB;
+        }
+        return noiseA + noiseB + base;
+    }
+    void Move(double step, double dt) {
+        phase += step;
+        age += dt;
+        wrapped = 0;
+        if (phase > 1.0) {
+            // One cycle is the common case. Below 2^53 every subtraction of 1.0 is exact, so
+            // taking the remaining whole cycles at once equals subtracting 1.0 until the phase
+            // is at most 1.0; unlike that loop it also ends for a huge or infinite step, which
+            // a hostile pitch can give.
+            phase -= 1.0;
+            if (phase > 1.0)
+                phase -= std::ceil(phase - 1.0);
+            wrapped = 1;
+        }
+    }
+
+    int wrapped = 0;
+    int lastKind = 0;
+    double lastValue = 0.0;
+    double prevPhase = 0.0;
+    double phase = 0.0;
+    double age = 0.0;
+    double noiseA = 0.0;
+    double noiseB = 0.0;
+    double travelA = 0.0;
+    double travelB = 0.0;
+    Lcg random;
+};
+
+#include "OscillatorKinds.h"

@@ -1,0 +1,84 @@
+#include "RenderPipeline.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "AmplitudeReader.h"
+#include "KanaDecoder.h"
+#include "OnsetReader.h"
+#include "PitchReader.h"
+#include "TimeCurve.h"
+#include "WaveformReader.h"
+
+namespace {
+
+constexpr int kCurvePoints = 10000;
+
+std::string Seconds(double s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+
+// Sounds that no control can ask for, refused before anything is allocated.
+bool Refuse(const RenderParams& params, std::string& reason) {
+    if (params.bytesPerSample != 1 && params.bytesPerSample != 2) {
+        reason = "unsupported sample width of " + std::to_string(params.bytesPerSample) +
+                 " bytes (only 8 or 16 bits)";
+        return true;
+    }
+    if (!(params.lengthSeconds >= 0.0)) {
+        reason = "the length " + Seconds(params.lengthSeconds) + " s is negative";
+        return true;
+    }
+    if (params.lengthSeconds > kMaxRenderSeconds) {
+        reason = "the length " + Seconds(params.lengthSeconds) + " s is over the limit of " +
+                 Seconds(kMaxRenderSeconds) + " s";
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave) {
+    const char* text = params.text.c_str();
+    if (text[0] == '\0')
+        return {RenderStatus::EmptyText, {}};
+    std::string reason;
+    if (Refuse(params, reason))
+        return {RenderStatus::Refused, reason};
+
+    std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(text);
+    if (!sequence)
+        return {RenderStatus::NotDecodable, {}};
+
+    TimeCurve amplitude(kCurvePoints);
+    TimeCurve pitch(kCurvePoints);
+    TimeCurve waveform(kCurvePoints);
+    TimeCurve onset(kCurvePoints);
+
+    PitchReader pitchReader;
+    pitchReader.SetPitchFactor(params.pitchFactor);
+    pitchReader.SetIntonationFactor(params.intonationFactor);
+    AmplitudeReader amplitudeReader;
+    WaveformReader waveformReader;
+    OnsetReader onsetReader;
+
+    // A rejection part-way leaves each curve drawn up to the same kana; the rest stays silent.
+    amplitudeReader.Run(*sequence, amplitude);
+    waveformReader.Run(*sequence, waveform);
+    onsetReader.Run(*sequence, onset);
+    pitchReader.Run(*sequence, pitch);
+
+    wave.Reset();
+    wave.Configure(params.lengthSeconds, params.rateIndex, params.bytesPerSample, params.volumeFactor);
+    if (wave.CreateImage() != 1)
+        return {RenderStatus::Refused, "not enough memory for the sound"};
+    wave.SetJobWatch(params.ownJob, params.currentJob);
+    wave.SetProgressTarget(params.progress);
+
+    if (wave.Render(pitch, amplitude, waveform, onset, params.seed) != 1)
+        return {RenderStatus::Cancelled, {}};
+    return {RenderStatus::Complete, {}};
+}

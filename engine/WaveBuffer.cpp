@@ -1,0 +1,197 @@
+#include "WaveBuffer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "Trace.h"
+
+namespace {
+
+constexpr int kRatesHz[] = {11025, 22050, 44100};
+
+// The most samples whose 16-bit data and header still fit a 32-bit signed size.
+constexpr double kMaxSampleCount = (INT_MAX - WaveBuffer::kHeaderSize) / 2;
+
+void Put32(std::uint8_t* at, std::uint32_t v) {
+    at[0] = static_cast<std::uint8_t>(v & 0xFFu);
+    at[1] = static_cast<std::uint8_t>((v >> 8) & 0xFFu);
+    at[2] = static_cast<std::uint8_t>((v >> 16) & 0xFFu);
+    at[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+void Put16(std::uint8_t* at, std::uint16_t v) {
+    at[0] = static_cast<std::uint8_t>(v & 0xFFu);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+std::string Reason(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Creates a new, unused file next to path; the umask applies as it would to path itself.
+int CreateTemporary(const std::string& path, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter.fetch_add(1));
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void WaveBuffer::Reset() {
+    image.reset();
+    writePos = 0;
+    dataSize = 0;
+    sampleRate = 0;
+    bytesPerSample = 0;
+    channels = 1;
+    imageSize = 0;
+    lengthSeconds = 0.0;
+    volumeFactor = 1.0;
+    sampleCount = 0;
+    ownJob = nullptr;
+    currentJob = nullptr;
+    progressTarget = nullptr;
+}
+
+void WaveBuffer::Configure(double seconds, int rateIndex, int bytes, double volume) {
+    sampleRate = rateIndex >= 0 && rateIndex <= 2 ? kRatesHz[rateIndex] : kRatesHz[0];
+    lengthSeconds = seconds;
+    bytesPerSample = bytes;
+    volumeFactor = volume;
+    channels = 1;
+    double count = sampleRate * lengthSeconds;
+    // The pipeline refuses lengths that get near either bound; this only keeps the image sizes
+    // defined for any caller (NaN and negative lengths give no samples).
+    if (!(count >= 0.0))
+        count = 0.0;
+    if (count > kMaxSampleCount)
+        count = kMaxSampleCount;
+    sampleCount = static_cast<int>(count);
+    trace::Printf("rate:%d  depth:%d  length:%d\n", sampleRate, bytesPerSample, sampleCount);
+}
+
+int WaveBuffer::CreateImage() {
+    image.reset();
+    writePos = 0;
+    dataSize = 0;
+    imageSize = 0;
+    if (bytesPerSample != 1 && bytesPerSample != 2)
+        return 0;
+    int data = sampleCount * bytesPerSample * channels;
+    int size = kHeaderSize + data;
+    image.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+    if (!image)
+        return 0;
+    dataSize = data;
+    imageSize = size;
+
+    std::uint8_t* h = image.get();
+    const int blockAlign = bytesPerSample * channels;
+    std::memcpy(h + 0, "RIFF", 4);
+    Put32(h + 4, static_cast<std::uint32_t>(imageSize - 8));
+    std::memcpy(h + 8, "WAVE", 4);
+    std::memcpy(h + 12, "fmt ", 4);
+    Put32(h + 16, 16);
+    Put16(h + 20, 1);  // PCM
+    Put16(h + 22, static_cast<std::uint16_t>(channels));
+    Put32(h + 24, static_cast<std::uint32_t>(sampleRate));
+    Put32(h + 28, static_cast<std::uint32_t>(sampleRate * blockAlign));
+    Put16(h + 32, static_cast<std::uint16_t>(blockAlign));
+    Put16(h + 34, static_cast<std::uint16_t>(bytesPerSample * 8));
+    std::memcpy(h + 36, "data", 4);
+    Put32(h + 40, static_cast<std::uint32_t>(dataSize));
+
+    trace::Printf("%d %d\n", kHeaderSize, imageSize);
+    return 1;
+}
+
+void WaveBuffer::SetJobWatch(const void* const* own, const std::atomic<const void*>* current) {
+    ownJob = own;
+    currentJob = current;
+}
+
+void WaveBuffer::SetProgressTarget(std::atomic<int>* target) {
+    progressTarget = target;
+}
+
+bool WaveBuffer::WriteToFile(const char* path, std::string* error) const {
+    std::string reason;
+    bool ok = false;
+    std::string tempPath;
+    int fd = -1;
+    if (!image) {
+        reason = "there is no sound to write";
+    } else if (!path || !*path) {
+        reason = "no file name";
+    } else if ((fd = CreateTemporary(path, tempPath)) < 0) {
+        reason = Reason("cannot create a file in that folder");
+    } else {
+        // A file that is replaced keeps its permissions.
+        struct stat old;
+        if (::stat(path, &old) == 0 && S_ISREG(old.st_mode))
+            ::fchmod(fd, old.st_mode & 07777);
+        if (!WriteAll(fd, image.get(), static_cast<std::size_t>(imageSize))) {
+            reason = Reason("write failed");
+        } else if (::fsync(fd) != 0) {
+            reason = Reason("write failed");
+        } else {
+            int closed = ::close(fd);
+            fd = -1;
+            if (closed != 0) {
+                reason = Reason("write failed");
+            } else if (::rename(tempPath.c_str(), path) != 0) {
+                reason = Reason("cannot replace the file");
+            } else {
+                ok = true;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            ::unlink(tempPath.c_str());
+    }
+    if (ok) {
+        // Make the rename itself durable; the file is complete either way.
+        std::string p(path);
+        std::size_t slash = p.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    if (!ok && error)
+        *error = reason;
+    return ok;
+}

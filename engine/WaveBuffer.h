@@ -1,0 +1,111 @@
+#pragma once
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TimeCurve;
+
+// One sound as a complete RIFF/WAVE image in memory: a 44-byte header and mono PCM samples,
+// 8-bit or 16-bit. The same bytes are played from memory and written to files.
+// Life: empty -> Configure -> CreateImage -> Render (complete, or partly filled if cancelled).
+class WaveBuffer {
+public:
+    static constexpr int kHeaderSize = 44;
+
+    WaveBuffer() = default;
+    WaveBuffer(const WaveBuffer&) = delete;
+    WaveBuffer& operator=(const WaveBuffer&) = delete;
+
+    // Releases the image and returns every field to its constructed value.
+    void Reset();
+    // Rate index 0, 1, 2 = 11025, 22050, 44100 Hz; any other index 11025 Hz. Traces the format.
+    void Configure(double lengthSeconds, int rateIndex, int bytesPerSample, double volumeFactor);
+    // Allocates the image and writes its header; 1 on success. 0, with no image, for a
+    // configuration that cannot be encoded (bytes per sample not 1 or 2), which the render
+    // pipeline refuses before it gets here.
+    int CreateImage();
+
+    // The cancellation watch: Render stops as soon as *currentJob no longer equals *ownJob.
+    // Either pointer null switches it off. The job writes *ownJob once, before the render;
+    // the document's thread writes *currentJob; the render thread only reads both.
+    void SetJobWatch(const void* const* ownJob, const std::atomic<const void*>* currentJob);
+    // Render stores its percentage 0..99 there (render thread writes, any thread reads).
+    // Null switches it off.
+    void SetProgressTarget(std::atomic<int>* target);
+
+    // Encodes x at the write position: clamped to -1..1, NaN and infinities as silence.
+    // Ignored once the image is full, so the image is never written outside its bounds.
+    void PutSample(double x) {
+        if (writePos >= dataSize)
+            return;
+        std::uint8_t* at = image.get() + kHeaderSize + writePos;
+        if (bytesPerSample == 1) {
+            at[0] = EncodeSample8(x);
+        } else {
+            std::uint16_t word = static_cast<std::uint16_t>(EncodeSample16(x));
+            at[0] = static_cast<std::uint8_t>(word & 0xFFu);
+            at[1] = static_cast<std::uint8_t>(word >> 8);
+        }
+        writePos += bytesPerSample;
+    }
+
+    // The sample loop: renders the four curves with a fresh oscillator seeded with seed.
+    // Normalises the amplitude curve to the volume factor. 1 when every sample was written,
+    // 0 when cancelled.
+    int Render(TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& waveform, TimeCurve& onset,
+               std::uint32_t seed);
+
+    // Writes the image to path through a temporary file in the same folder, flushed to disk and
+    // renamed over the path. False on any failure, with nothing new left at the path (an older
+    // file there stays as it was); error, when given, receives a one-line reason.
+    bool WriteToFile(const char* path, std::string* error = nullptr) const;
+
+    const std::uint8_t* Image() const { return image.get(); }
+    int ImageSize() const { return imageSize; }
+    int SampleCount() const { return sampleCount; }
+    int SampleRate() const { return sampleRate; }
+    int BytesPerSample() const { return bytesPerSample; }
+    int Channels() const { return channels; }
+    double LengthSeconds() const { return lengthSeconds; }
+    double VolumeFactor() const { return volumeFactor; }
+    int WritePos() const { return writePos; }
+
+    // The stored forms of a sample value.
+    static std::uint8_t EncodeSample8(double x) {
+        if (!std::isfinite(x))
+            return 127;
+        return static_cast<std::uint8_t>(Scaled(x) / 256 + 127);
+    }
+    static std::int16_t EncodeSample16(double x) {
+        if (!std::isfinite(x))
+            return 0;
+        return static_cast<std::int16_t>(Scaled(x));
+    }
+
+private:
+    // x * 32767 truncated, after saturating x to -1..1: wrapping would turn overshoots into clicks.
+    static int Scaled(double x) {
+        if (x > 1.0)
+            x = 1.0;
+        if (x < -1.0)
+            x = -1.0;
+        return static_cast<int>(x * 32767.0);
+    }
+
+    int writePos = 0;
+    int dataSize = 0;
+    std::unique_ptr<std::uint8_t[]> image;
+    int sampleRate = 0;
+    int bytesPerSample = 0;
+    int channels = 1;
+    int imageSize = 0;
+    double lengthSeconds = 0.0;
+    double volumeFactor = 1.0;
+    int sampleCount = 0;
+    const void* const* ownJob = nullptr;
+    const std::atomic<const void*>* currentJob = nullptr;
+    std::atomic<int>* progressTarget = nullptr;
+};

@@ -1,0 +1,247 @@
+#include "SoundOutput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct PcmSound {
+    int rateHz = 0;
+    SDL_AudioFormat format = 0;
+    int channels = 0;
+    int bytesPerFrame = 0;
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;  // whole frames only
+};
+
+std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::uint16_t Le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// Walks the chunks of a RIFF/WAVE image; every read is checked against the image's size. A data
+// chunk that claims more than the image holds is cut to what is there.
+bool ParseRiff(const std::uint8_t* image, std::size_t size, PcmSound& out) {
+    if (image == nullptr || size < 12 || std::memcmp(image, "RIFF", 4) != 0 ||
+        std::memcmp(image + 8, "WAVE", 4) != 0)
+        return false;
+    bool haveFormat = false;
+    std::size_t pos = 12;
+    while (size - pos >= 8) {
+        const std::uint8_t* chunk = image + pos;
+        std::size_t chunkSize = Le32(chunk + 4);
+        std::size_t available = std::min(chunkSize, size - pos - 8);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (available < 16)
+                return false;
+            int tag = Le16(chunk + 8);
+            int channels = Le16(chunk + 10);
+            std::uint32_t rate = Le32(chunk + 12);
+            int bits = Le16(chunk + 22);
+            if (tag != 1 || channels < 1 || channels > 2 || rate == 0 || rate > 384000)
+                return false;
+            if (bits != 8 && bits != 16)
+                return false;
+            out.rateHz = static_cast<int>(rate);
+            out.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+            out.channels = channels;
+            out.bytesPerFrame = channels * bits / 8;
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat)
+                return false;
+            out.data = chunk + 8;
+            out.size = available - available % static_cast<std::size_t>(out.bytesPerFrame);
+            return true;
+        }
+        // Chunks are padded to an even length.
+        std::size_t advance = 8 + chunkSize + (chunkSize & 1);
+        if (advance > size - pos)
+            return false;
+        pos += advance;
+    }
+    return false;
+}
+
+// About 25 ms of frames per device buffer, a power of two: short enough that a sound's last
+// buffer ends soon after SDL's queue runs dry.
+int BufferFrames(int rateHz) {
+    int frames = 256;
+    while (frames * 2 <= rateHz / 40)
+        frames *= 2;
+    return frames;
+}
+
+// SDL keeps per-thread data (its error text, for one) that it frees only for threads of its own.
+// Job threads are ours, so each one that calls SDL frees its part when it ends.
+struct SdlThreadData {
+    ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+void FreeSdlThreadDataAtThreadExit() {
+    thread_local SdlThreadData data;
+    (void)data;
+}
+
+}  // namespace
+
+SoundOutput& SoundOutput::Instance() {
+    // Never destroyed: job threads may still finish after main returns, and SDL must not be shut
+    // down under them by a static destructor.
+    static SoundOutput* output = new SoundOutput;
+    return *output;
+}
+
+void SoundOutput::MarkUnavailable(const std::string& reason) {
+    unavailable = true;
+    unavailableReason = reason.empty() ? "no sound device" : reason;
+}
+
+bool SoundOutput::EnsureDevice(int rateHz, std::uint16_t format, int channels) {
+    if (unavailable)
+        return false;
+    if (!audioStarted) {
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pomuron");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            MarkUnavailable(SDL_GetError());
+            return false;
+        }
+        audioStarted = true;
+    }
+    if (device != 0 && deviceRateHz == rateHz && deviceFormat == format && deviceChannels == channels)
+        return true;
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+    SDL_AudioSpec want{};
+    want.freq = rateHz;
+    want.format = format;
+    want.channels = static_cast<Uint8>(channels);
+    want.samples = static_cast<Uint16>(BufferFrames(rateHz));
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to what the hardware takes, and the disk driver of the
+    // tests writes exactly our samples.
+    SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (opened == 0) {
+        // Once is enough: trying again on every play would only repeat the driver's complaints.
+        MarkUnavailable(SDL_GetError());
+        return false;
+    }
+    device = opened;
+    deviceRateHz = rateHz;
+    deviceFormat = format;
+    deviceChannels = channels;
+    // SDL's device buffer, and about as much again in the sound server, plus a margin.
+    auto bufferMs = static_cast<long long>(have.samples) * 1000 / rateHz;
+    tail = std::chrono::milliseconds(2 * bufferMs + 40);
+    return true;
+}
+
+void SoundOutput::StopLocked() {
+    if (device != 0) {
+        // Pause first, so the audio thread takes no more of the queue before it is cleared.
+        SDL_PauseAudioDevice(device, 1);
+        SDL_ClearQueuedAudio(device);
+    }
+    current = 0;
+}
+
+SoundOutput::Token SoundOutput::Play(const std::uint8_t* riffImage, std::size_t size) {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    Token token = nextToken++;
+    StopLocked();
+    PcmSound sound;
+    if (!ParseRiff(riffImage, size, sound) || sound.size == 0)
+        return token;
+    if (!EnsureDevice(sound.rateHz, sound.format, sound.channels))
+        return token;
+    // SDL_QueueAudio copies the samples. Its length is 32 bits; the longest sound the engine
+    // makes is far below that, and the cap is a whole number of frames of any width.
+    constexpr std::size_t kMaxQueueBytes = 0x7FFFFFF0;
+    auto bytes = static_cast<Uint32>(std::min(sound.size, kMaxQueueBytes));
+    if (SDL_QueueAudio(device, sound.data, bytes) != 0)
+        return token;
+    SDL_PauseAudioDevice(device, 0);
+    current = token;
+    auto now = Clock::now();
+    auto frames = static_cast<long long>(bytes / static_cast<Uint32>(sound.bytesPerFrame));
+    expectedEnd = now + std::chrono::milliseconds(frames * 1000 / sound.rateHz) + tail;
+    lastSeenQueued = now;
+    return token;
+}
+
+void SoundOutput::Stop() {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    StopLocked();
+}
+
+void SoundOutput::StopIfPlaying(Token token) {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    if (token != 0 && token == current)
+        StopLocked();
+}
+
+bool SoundOutput::IsPlaying() {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    if (current == 0 || device == 0)
+        return false;
+    auto now = Clock::now();
+    // The queue drains at the pace the device takes it, which may start late (a new stream on a
+    // sound server takes a while); after it is empty the device's buffers still sound.
+    if (SDL_GetQueuedAudioSize(device) > 0) {
+        lastSeenQueued = now;
+        return true;
+    }
+    return now < std::max(expectedEnd, lastSeenQueued + tail);
+}
+
+SoundOutput::Token SoundOutput::CurrentToken() {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    return current;
+}
+
+std::optional<std::string> SoundOutput::TakeUnavailableNotice() {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    if (!unavailable || noticeTaken)
+        return std::nullopt;
+    noticeTaken = true;
+    return "サウンドデバイスを開けません。音は鳴りません (" + unavailableReason + ")";
+}
+
+bool SoundOutput::IsUnavailable() {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    return unavailable;
+}
+
+void SoundOutput::Shutdown() {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    StopLocked();
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+    if (audioStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioStarted = false;
+    }
+    // Nothing else of SDL is in use: let it free the rest too (its hints live until SDL_Quit).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+    // The next Play tries the device afresh, and tells again if it still fails.
+    unavailable = false;
+    noticeTaken = false;
+    unavailableReason.clear();
+}

@@ -1,0 +1,270 @@
+#include "PlaybackJob.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "KanaText.h"
+#include "RenderSettings.h"
+#include "SoundTestSupport.h"
+
+using namespace soundtest;
+
+namespace {
+
+constexpr std::uint32_t kSeed = 7;
+constexpr int kLongMs = 600000;  // the longest sound there is: its render takes a while
+
+SynthSettings Settings(const std::string& utf8, int lengthMs, int bitsIndex = 1, int rateIndex = 1) {
+    SynthSettings s = NewDocumentSettings();
+    std::string text = Sjis(utf8);
+    std::memcpy(s.text, text.c_str(), text.size() + 1);
+    s.lengthMs = lengthMs;
+    s.bitsIndex = bitsIndex;
+    s.rateIndex = rateIndex;
+    return s;
+}
+
+std::vector<std::uint8_t> Samples(const WaveBuffer& wave) {
+    return std::vector<std::uint8_t>(wave.Image() + WaveBuffer::kHeaderSize, wave.Image() + wave.ImageSize());
+}
+
+// Jobs run on threads of the test's own, attached to a slot, count and lock of the test's own,
+// so that the test decides when a job goes away.
+class PlaybackJobTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseDiskFile(raw); }
+    void TearDown() override {
+        slot.store(nullptr);
+        for (auto& t : threads)
+            t.join();
+        jobs.clear();
+        sound.Shutdown();
+    }
+
+    PlaybackJob& NewJob(const SynthSettings& s, bool playWhenRendered, bool current = true) {
+        jobs.push_back(std::make_unique<PlaybackJob>());
+        PlaybackJob& job = *jobs.back();
+        job.Attach(&slot, &count, &lock);
+        job.SetPlayWhenRendered(playWhenRendered);
+        job.SetSettings(s);
+        job.SetSeed(kSeed);
+        if (current)
+            slot.store(&job);
+        return job;
+    }
+    // Runs the job's loop; the flag tells when it has returned.
+    std::atomic<bool>& Start(PlaybackJob& job) {
+        finished.push_back(std::make_unique<std::atomic<bool>>(false));
+        std::atomic<bool>* done = finished.back().get();
+        threads.emplace_back([&job, done] {
+            job.Run();
+            done->store(true);
+        });
+        return *done;
+    }
+    std::vector<std::uint8_t> Played() {
+        sound.Shutdown();
+        return ReadAll(raw);
+    }
+    void Supersede() { slot.store(&other); }
+
+    TempDir dir;
+    std::string raw = dir.File("played.raw");
+    std::atomic<const void*> slot{nullptr};
+    int count = 0;
+    std::mutex lock;
+    int other = 0;  // stands for a newer job
+    std::vector<std::unique_ptr<PlaybackJob>> jobs;
+    std::vector<std::unique_ptr<std::atomic<bool>>> finished;
+    std::vector<std::thread> threads;
+    SoundOutput& sound = SoundOutput::Instance();
+};
+
+TEST_F(PlaybackJobTest, RendersItsCopyOfTheSettingsWithItsSeed) {
+    SynthSettings s = Settings("かきく", 300);
+    PlaybackJob& job = NewJob(s, false);
+    std::atomic<bool>& done = Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.HasFinishedRender(); }));
+    EXPECT_TRUE(job.IsImageReady());
+    EXPECT_EQ(job.GetRenderStatus(), RenderStatus::Complete);
+    EXPECT_EQ(job.GetProgress(), 99);
+
+    WaveBuffer reference;
+    ASSERT_EQ(RenderSound(MakeRenderParams(s, kSeed), reference).status, RenderStatus::Complete);
+    ASSERT_EQ(job.Wave().ImageSize(), reference.ImageSize());
+    EXPECT_EQ(
+        std::memcmp(job.Wave().Image(), reference.Image(), static_cast<std::size_t>(reference.ImageSize())),
+        0);
+    // Not asked to play: silent, idling while current.
+    EXPECT_EQ(sound.CurrentToken(), 0u);
+    Sleep(250);
+    EXPECT_FALSE(done.load());
+    Supersede();
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
+}
+
+TEST_F(PlaybackJobTest, ComparesSettingsByTheEightIntegersAndTheTextUpToItsNul) {
+    SynthSettings mine = Settings("かか", 500);
+    PlaybackJob& job = NewJob(mine, false, false);
+    SynthSettings same = mine;
+    std::memset(same.text + 5, 'x', sizeof same.text - 5);  // after the NUL
+    EXPECT_TRUE(job.SameSettings(same));
+    std::int32_t SynthSettings::*fields[] = {&SynthSettings::lengthScale,  &SynthSettings::lengthMs,
+                                             &SynthSettings::lengthManual, &SynthSettings::intonation,
+                                             &SynthSettings::pitch,        &SynthSettings::volume,
+                                             &SynthSettings::bitsIndex,    &SynthSettings::rateIndex};
+    for (auto field : fields) {
+        SynthSettings changed = mine;
+        changed.*field += 1;
+        EXPECT_FALSE(job.SameSettings(changed));
+    }
+    EXPECT_FALSE(job.SameSettings(Settings("カカ", 500)));
+    EXPECT_FALSE(job.SameSettings(Settings("かかか", 500)));
+    EXPECT_FALSE(job.SameSettings(Settings("か", 500)));
+}
+
+struct Failure {
+    const char* name;
+    const char* text;
+    RenderStatus status;
+};
+std::ostream& operator<<(std::ostream& os, const Failure& f) {
+    return os << f.name;
+}
+
+class PlaybackJobFailure : public PlaybackJobTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(PlaybackJobFailure, IdlesWithoutASoundAndIgnoresReplayAndStop) {
+    PlaybackJob& job = NewJob(Settings(GetParam().text, 300), true);
+    std::atomic<bool>& done = Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.HasFinishedRender(); }));
+    EXPECT_EQ(job.GetRenderStatus(), GetParam().status);
+    EXPECT_FALSE(job.IsImageReady());
+    job.RequestReplay();
+    job.StartPlayback();
+    job.StopPlayback();
+    Sleep(250);
+    EXPECT_EQ(sound.CurrentToken(), 0u);
+    EXPECT_FALSE(job.IsPlaying());
+    EXPECT_FALSE(done.load());
+    Supersede();
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PlaybackJobFailure,
+                         ::testing::Values(Failure{"Empty", "", RenderStatus::EmptyText},
+                                           Failure{"NotKana", "abc", RenderStatus::NotDecodable}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PlaybackJobTest, AJobThatIsNoLongerCurrentRendersNothing) {
+    PlaybackJob& job = NewJob(Settings("かきく", 300), true, false);
+    slot.store(&other);
+    job.Run();
+    EXPECT_TRUE(job.HasFinishedRender());
+    EXPECT_EQ(job.GetRenderStatus(), RenderStatus::Cancelled);
+    EXPECT_FALSE(job.IsImageReady());
+    EXPECT_EQ(job.GetProgress(), 0);
+    EXPECT_EQ(job.Wave().WritePos(), 0);
+    EXPECT_EQ(sound.CurrentToken(), 0u);
+}
+
+TEST_F(PlaybackJobTest, ASupersededRenderStopsAndItsLoopEnds) {
+    PlaybackJob& job = NewJob(Settings("かきく", kLongMs, 0), true);
+    std::atomic<bool>& done = Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.GetProgress() >= 1; }));
+    Supersede();
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+    EXPECT_EQ(job.GetRenderStatus(), RenderStatus::Cancelled);
+    EXPECT_FALSE(job.IsImageReady());
+    EXPECT_LT(job.GetProgress(), 99);
+    int written = job.Wave().WritePos();
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, job.Wave().SampleCount());
+    EXPECT_EQ(sound.CurrentToken(), 0u);
+}
+
+TEST_F(PlaybackJobTest, PlaysWhenRenderedAndTheSoundStaysNoLongerItsOwn) {
+    PlaybackJob& job = NewJob(Settings("かきく", 200), true);
+    Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return sound.CurrentToken() != 0; }));
+    EXPECT_TRUE(job.IsImageReady());
+    // The first idle pass, right after the play, lets go of a sound that followed the render.
+    Sleep(100);
+    EXPECT_FALSE(job.IsPlaying());
+    ASSERT_TRUE(WaitUntil([&] { return !sound.IsPlaying(); }));
+    auto samples = Samples(job.Wave());
+    EXPECT_EQ(CountOccurrences(Played(), samples.data(), samples.size()), 1);
+}
+
+TEST_F(PlaybackJobTest, ReplayPlaysTheSameImageAgainWithoutRendering) {
+    PlaybackJob& job = NewJob(Settings("かきく", 150), false);
+    Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.IsImageReady(); }));
+    const std::uint8_t* image = job.Wave().Image();
+    auto samples = Samples(job.Wave());
+
+    SoundOutput::Token last = 0;
+    for (int i = 0; i < 2; ++i) {
+        job.RequestReplay();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return sound.CurrentToken() != last && sound.CurrentToken() != 0 && job.IsPlaying(); }));
+        last = sound.CurrentToken();
+        ASSERT_TRUE(WaitUntil([&] { return !sound.IsPlaying(); }));
+    }
+    // playing counts for lengthMs after a replay, then drops.
+    EXPECT_TRUE(WaitUntil([&] { return !job.IsPlaying(); }, std::chrono::milliseconds(1000)));
+    EXPECT_EQ(job.Wave().Image(), image);
+    EXPECT_EQ(Samples(job.Wave()), samples);
+    EXPECT_EQ(CountOccurrences(Played(), samples.data(), samples.size()), 2);
+}
+
+TEST_F(PlaybackJobTest, StopSilencesTheSound) {
+    PlaybackJob& job = NewJob(Settings("かきく", 2000), false);
+    Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.IsImageReady(); }));
+    job.RequestReplay();
+    ASSERT_TRUE(WaitUntil([&] { return job.IsPlaying() && sound.IsPlaying(); }));
+    job.StopPlayback();
+    EXPECT_FALSE(job.IsPlaying());
+    EXPECT_FALSE(sound.IsPlaying());
+}
+
+TEST_F(PlaybackJobTest, StopWhileRenderingIsIgnoredAndTheSoundStillComes) {
+    PlaybackJob& job = NewJob(Settings("かきく", kLongMs, 0), true);
+    Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.GetProgress() >= 1; }));
+    job.StopPlayback();
+    if (job.HasFinishedRender())
+        GTEST_SKIP() << "the render ended before the stop came";
+    ASSERT_TRUE(WaitUntil([&] { return job.IsImageReady(); }, std::chrono::milliseconds(60000)));
+    EXPECT_TRUE(WaitUntil([&] { return sound.IsPlaying(); }));
+}
+
+// A job that goes away while it still counts its replayed sound as playing silences that sound,
+// but never one that a newer job has started meanwhile.
+class PlaybackJobDestruction : public PlaybackJobTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlaybackJobDestruction, SilencesOnlyItsOwnSound) {
+    bool newerPlays = GetParam();
+    PlaybackJob& job = NewJob(Settings("かきく", 3000), false);
+    std::atomic<bool>& done = Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.IsImageReady(); }));
+    job.RequestReplay();
+    ASSERT_TRUE(WaitUntil([&] { return job.IsPlaying() && sound.IsPlaying(); }));
+    auto newer = MakeWav(22050, 16, PatternSamples(16, 22050, 2));
+    if (newerPlays)
+        sound.Play(newer.data(), newer.size());
+    Supersede();
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+    ASSERT_TRUE(job.IsPlaying());  // within lengthMs of the replay
+    jobs.clear();
+    EXPECT_EQ(sound.IsPlaying(), newerPlays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Newer, PlaybackJobDestruction, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "WhileANewerSoundPlays" : "Alone"; });
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Renders that must never change: a seed fixes every byte of a sound, in this build and in
+// every later one. The fingerprints were taken from the straightforward per-sample loop; the
+// reference loop below is that loop, so a faster render loop is checked against it byte for
+// byte, with the first differing sample reported.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "AmplitudeReader.h"
+#include "KanaDecoder.h"
+#include "KanaText.h"
+#include "OnsetReader.h"
+#include "Oscillator.h"
+#include "PitchReader.h"
+#include "RenderPipeline.h"
+#include "WaveTestSupport.h"
+#include "WaveformReader.h"
+
+using namespace wavetest;
+
+namespace {
+
+constexpr const char* kForty =
+    "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり";
+
+struct GoldenCase {
+    const char* name;
+    const char* text;
+    double seconds;
+    int rateIndex, bytesPerSample;
+    double pitch, intonation, volume;
+    std::uint32_t seed;
+    std::uint64_t fingerprint;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const GoldenCase kCases[] = {
+    {"vowels_ramps", "あいうえおなまやらわ", 2.5, 2, 2, 1, 1, 1, 1, 0x68700c11cea064c6ull},
+    {"sines", "ぱぴぷぺぽ", 1.25, 2, 2, 1, 1, 1, 1, 0x7304a7263bf17659ull},
+    {"sines_18s", "ぱぴぷぺぽ", 18.0, 2, 2, 1, 1, 1, 1, 0x8f0e615018b3ee83ull},
+    {"noise", "さざしゃじゃだ", 1.75, 2, 2, 1, 1, 1, 1, 0xe6e96711c4e72d6aull},
+    {"forty_18s", kForty, 18.0, 2, 2, 1, 1, 1, 1, 0x324e40de09141f8ull},
+    {"yoon_grains", "かきゃぎゃちゃぢゃにゃひゃびゃぴゃみゃりゃたばは", 3.5, 2, 2, 1, 1, 1, 7,
+     0xdc5ef98c1de63113ull},
+    {"marks", "っかーんがっぽんんあーあ", 2.0, 1, 2, 1, 1, 1, 3, 0xc84d040f1abfaba0ull},
+    {"low_pitch_wide", "ぴゅーん", 1.0, 2, 2, 0.01, 2.0, 0.37, 5, 0xd12d027959189a25ull},
+    {"vowels_ramps_8bit", "あいうえおなまやらわ", 2.5, 0, 1, 1, 1, 1, 1, 0x1d2d5f90ff6d80e8ull},
+    {"noise_8bit", "さざしゃじゃだ", 1.75, 0, 1, 1, 1, 1, 1, 0xc2e83773026569baull},
+    {"forty_8bit", kForty, 18.0, 0, 1, 1, 1, 1, 1, 0xd0377358b6df949aull},
+    {"short_low_rate", "かきくけこさし", 0.1, 0, 2, 1, 1, 1, 2, 0xcbb1660f285ccceull},
+    {"rejected_part_way", "かっーか", 1.0, 2, 2, 1, 1, 1, 1, 0x82b95e360768764eull},
+};
+
+RenderParams ParamsOf(const GoldenCase& c) {
+    RenderParams p;
+    p.text = Sjis(c.text);
+    p.lengthSeconds = c.seconds;
+    p.rateIndex = c.rateIndex;
+    p.bytesPerSample = c.bytesPerSample;
+    p.pitchFactor = c.pitch;
+    p.intonationFactor = c.intonation;
+    p.volumeFactor = c.volume;
+    p.seed = c.seed;
+    return p;
+}
+
+std::uint64_t Fingerprint(const WaveBuffer& wave) {  // FNV-1a over the whole image
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < wave.ImageSize(); ++i)
+        h = (h ^ wave.Image()[i]) * 1099511628211ull;
+    return h;
+}
+
+// The render loop in its plainest form: four lookups, a reset, a sample and an advance per
+// sample, with a marker on a skipped point also resetting.
+void ReferenceRender(const RenderParams& p, WaveBuffer& wave) {
+    auto sequence = KanaDecoder().Decode(p.text.c_str());
+    ASSERT_TRUE(sequence);
+    TimeCurve amplitude(10000), pitch(10000), waveform(10000), onset(10000);
+    PitchReader pitchReader;
+    pitchReader.SetPitchFactor(p.pitchFactor);
+    pitchReader.SetIntonationFactor(p.intonationFactor);
+    AmplitudeReader().Run(*sequence, amplitude);
+    WaveformReader().Run(*sequence, waveform);
+    OnsetReader().Run(*sequence, onset);
+    pitchReader.Run(*sequence, pitch);
+    wave.Configure(p.lengthSeconds, p.rateIndex, p.bytesPerSample, p.volumeFactor);
+    wave.CreateImage();
+    amplitude.Normalise(p.volumeFactor);
+
+    const int n = wave.SampleCount();
+    const double dt = 1.0 / wave.SampleRate();
+    Oscillator oscillator(p.seed);
+    int previousPoint = -1;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / n;
+        double a = amplitude.ValueAt(t);
+        double f = pitch.ValueAt(t);
+        int kind = static_cast<int>(std::trunc(waveform.ValueAt(t))) / 10;
+        int point = onset.IndexAt(t);
+        bool reset = std::trunc(onset.Point(point) + 0.1) == 1.0;
+        for (int k = previousPoint + 1; k < point; ++k)
+            reset = reset || std::trunc(onset.Point(k) + 0.1) == 1.0;
+        previousPoint = point;
+        if (reset)
+            oscillator.Reset();
+        double s = oscillator.Sample(kind) * a;
+        oscillator.Advance(kind, f, dt);
+        wave.PutSample(s);
+    }
+}
+
+class GoldenRender : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenRender, MatchesTheReferenceLoopByteForByte) {
+    const GoldenCase& c = GetParam();
+    WaveBuffer fast, reference;
+    ASSERT_EQ(RenderSound(ParamsOf(c), fast).status, RenderStatus::Complete);
+    ReferenceRender(ParamsOf(c), reference);
+    EXPECT_EQ(FirstDifference(Bytes(reference), Bytes(fast), fast.BytesPerSample(), fast.SampleRate()), "");
+}
+
+TEST_P(GoldenRender, NeverChangesForItsSeed) {
+    const GoldenCase& c = GetParam();
+    WaveBuffer wave;
+    ASSERT_EQ(RenderSound(ParamsOf(c), wave).status, RenderStatus::Complete);
+    EXPECT_EQ(Fingerprint(wave), c.fingerprint) << std::hex << "0x" << Fingerprint(wave) << "ull";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, GoldenRender, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace

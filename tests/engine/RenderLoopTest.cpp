@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "Oscillator.h"
+#include "TimeCurve.h"
+#include "WaveBuffer.h"
+#include "WaveTestSupport.h"
+
+using namespace wavetest;
+
+namespace {
+
+constexpr int kPoints = 10000;
+
+// Four curves as the readers would leave them, each constant unless a test draws on it.
+struct Curves {
+    Curves(double hz, double level, double waveValue) {
+        pitch.FillLine(0.0, 1.0, hz, hz);
+        amplitude.FillLine(0.0, 1.0, level, level);
+        waveform.FillLine(0.0, 1.0, waveValue, waveValue);
+    }
+    TimeCurve pitch{kPoints}, amplitude{kPoints}, waveform{kPoints}, onset{kPoints};
+};
+
+struct Format {
+    double seconds = 0.05;
+    int rateIndex = 2;
+    int bytesPerSample = 2;
+    double volume = 1.0;
+};
+
+int RenderInto(WaveBuffer& wave, Curves& c, const Format& f, std::uint32_t seed = 1) {
+    wave.Configure(f.seconds, f.rateIndex, f.bytesPerSample, f.volume);
+    EXPECT_EQ(wave.CreateImage(), 1);
+    return wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, seed);
+}
+
+// The samples as a plain reading of the loop gives them for constant curves: the point read
+// by sample i is trunc(9999 * i / N); the oscillator gets Sample, then Advance.
+std::vector<std::uint8_t> Reference(int kind, double hz, double level, int n, int rateHz,
+                                    std::uint32_t seed) {
+    Oscillator o(seed);
+    WaveBuffer wave;
+    wave.Configure((n + 0.5) / rateHz, rateHz == 44100 ? 2 : rateHz == 22050 ? 1 : 0, 2, 1.0);
+    wave.CreateImage();
+    for (int i = 0; i < n; ++i) {
+        double s = o.Sample(kind) * level;
+        o.Advance(kind, hz, 1.0 / rateHz);
+        wave.PutSample(s);
+    }
+    return std::vector<std::uint8_t>(wave.Image() + 44, wave.Image() + wave.ImageSize());
+}
+
+std::vector<std::uint8_t> Data(const WaveBuffer& wave) {
+    return std::vector<std::uint8_t>(wave.Image() + 44, wave.Image() + wave.ImageSize());
+}
+
+struct KindCase {
+    double waveValue;
+    int kind;
+};
+
+// The waveform value selects the kind as trunc(value) / 10; the amplitude is normalised to the
+// volume factor; every sample is one Sample and one Advance of the oscillator.
+TEST(Render, FollowsTheOscillatorSampleBySample) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const KindCase cases[] = {{51, 5},   {9.0, 0},  {301, 30}, {11, 1}, {121, 12},  {131, 13},
+                              {161, 16}, {241, 24}, {275, 27}, {-5, 0}, {1e12, -1}, {nan, -1}};
+    for (const KindCase& c : cases) {
+        Curves curves(700.0, 0.8, c.waveValue);
+        WaveBuffer wave;
+        Format f;
+        f.volume = 0.5;
+        ASSERT_EQ(RenderInto(wave, curves, f, 77), 1);
+        std::vector<std::uint8_t> expected = Reference(c.kind, 700.0, 0.5, wave.SampleCount(), 44100, 77);
+        std::string difference = FirstDifference(expected, Data(wave), 2, 44100);
+        EXPECT_EQ(difference, "") << "waveform value " << c.waveValue << " should play kind " << c.kind;
+    }
+}
+
+TEST(Render, NormalisesOnlyTheAmplitudeCurve) {
+    Curves c(500.0, 0.0, 301);
+    c.amplitude.FillLine(0.0, 1.0, 0.0, 4.0);
+    c.onset.SetPoint(0.5, 1.0);
+    WaveBuffer wave;
+    Format f;
+    f.volume = 0.25;
+    ASSERT_EQ(RenderInto(wave, c, f), 1);
+    EXPECT_DOUBLE_EQ(c.amplitude.Point(kPoints - 1), 0.25);
+    EXPECT_DOUBLE_EQ(c.amplitude.Point(5000), 4.0 * 5000 / 9999 / 4.0 * 0.25);
+    EXPECT_EQ(c.pitch.Point(123), 500.0);
+    EXPECT_EQ(c.waveform.Point(9999), 301.0);
+    EXPECT_EQ(c.onset.Point(4999), 1.0);
+    // The peak a listener hears stays at the volume: about a quarter of full scale.
+    int peak = 0;
+    for (int i = 0; i < wave.SampleCount(); ++i)
+        peak = std::max(peak, std::abs(SampleAt(wave, i)));
+    EXPECT_LE(peak, 32767 / 4 + 1);
+    EXPECT_GT(peak, 32767 / 4 - 400);
+}
+
+TEST(Render, SilenceForVolumeZeroAndForACurveWithoutLevel) {
+    for (int bytes : {1, 2}) {
+        const int silence = bytes == 1 ? 127 : 0;
+        Curves loud(440.0, 1.0, 11);
+        Format zeroVolume;
+        zeroVolume.bytesPerSample = bytes;
+        zeroVolume.volume = 0.0;
+        Curves quiet(440.0, 0.0, 11);
+        Format normal;
+        normal.bytesPerSample = bytes;
+        WaveBuffer a, b;
+        ASSERT_EQ(RenderInto(a, loud, zeroVolume), 1);
+        ASSERT_EQ(RenderInto(b, quiet, normal), 1);
+        for (int i = 0; i < a.SampleCount(); ++i) {
+            ASSERT_EQ(SampleAt(a, i), silence) << "volume 0, sample " << i;
+            ASSERT_EQ(SampleAt(b, i), silence) << "no level, sample " << i;
+        }
+    }
+}
+
+TEST(Render, NoSamples) {
+    Curves c(440.0, 1.0, 1);
+    WaveBuffer wave;
+    std::atomic<int> progress{77};
+    wave.Configure(0.0, 2, 2, 1.0);
+    wave.CreateImage();
+    wave.SetProgressTarget(&progress);
+    EXPECT_EQ(wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1), 1);
+    EXPECT_EQ(progress.load(), 77);
+    EXPECT_EQ(wave.WritePos(), 0);
+}
+
+TEST(Render, CancelledBeforeTheFirstSample) {
+    Curves c(440.0, 1.0, 1);
+    int jobA = 0, jobB = 0;
+    const void* identity = &jobA;
+    std::atomic<const void*> current{&jobB};
+    std::atomic<int> progress{77};
+    WaveBuffer wave;
+    wave.Configure(0.5, 2, 2, 1.0);
+    wave.CreateImage();
+    wave.SetJobWatch(&identity, &current);
+    wave.SetProgressTarget(&progress);
+    EXPECT_EQ(wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1), 0);
+    EXPECT_EQ(wave.WritePos(), 0);
+    EXPECT_EQ(progress.load(), 77);
+    EXPECT_NE(wave.Image(), nullptr);  // stays allocated until the job goes
+}
+
+TEST(Render, AWatchThatIsHalfSetOrStillCurrentNeverCancels) {
+    int jobA = 0, jobB = 0;
+    const void* identity = &jobA;
+    std::atomic<const void*> other{&jobB};
+    std::atomic<const void*> same{&jobA};
+    struct Watch {
+        const void* const* own;
+        const std::atomic<const void*>* current;
+    };
+    for (Watch w : {Watch{nullptr, &other}, Watch{&identity, nullptr}, Watch{&identity, &same}}) {
+        Curves c(440.0, 1.0, 1);
+        WaveBuffer wave;
+        wave.Configure(0.05, 2, 2, 1.0);
+        wave.CreateImage();
+        wave.SetJobWatch(w.own, w.current);
+        EXPECT_EQ(wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1), 1);
+        EXPECT_EQ(wave.WritePos(), wave.ImageSize() - 44);
+    }
+}
+
+// The document moves on while the job renders: the loop sees it within a sample or so.
+TEST(Render, CancelledWhileRendering) {
+    Curves c(440.0, 1.0, 21);
+    int jobA = 0, jobB = 0;
+    const void* identity = &jobA;
+    std::atomic<const void*> current{&jobA};
+    std::atomic<int> progress{0};
+    WaveBuffer wave;
+    wave.Configure(600.0, 2, 2, 1.0);  // 26 million samples: far longer than the test waits
+    ASSERT_EQ(wave.CreateImage(), 1);
+    wave.SetJobWatch(&identity, &current);
+    wave.SetProgressTarget(&progress);
+    std::thread document([&] {
+        while (progress.load() < 2)
+            std::this_thread::yield();
+        current.store(&jobB);
+    });
+    int result = wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1);
+    document.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(wave.WritePos(), 0);
+    EXPECT_LT(wave.WritePos(), wave.ImageSize() - 44);
+    int last = progress.load();
+    EXPECT_GE(last, 2);
+    EXPECT_LT(last, 99);
+    EXPECT_EQ(last,
+              static_cast<int>(static_cast<long long>(wave.WritePos() / 2 - 1) * 100 / wave.SampleCount()));
+}
+
+// The last stored value is (N - 1) * 100 / N: never 100, whatever the sample count.
+TEST(Render, ProgressEndsBelowOneHundred) {
+    std::vector<int> counts;
+    for (int n = 1; n <= 1200; ++n)
+        counts.push_back(n);
+    for (int n : {4409, 4410, 4411, 44099, 44100, 44101, 100000, 123457})
+        counts.push_back(n);
+    for (int n : counts) {
+        Curves c(440.0, 1.0, 1);
+        std::atomic<int> progress{-1};
+        WaveBuffer wave;
+        wave.Configure((n + 0.5) / 11025.0, 0, 1, 1.0);
+        ASSERT_EQ(wave.SampleCount(), n);
+        wave.CreateImage();
+        wave.SetProgressTarget(&progress);
+        wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1);
+        ASSERT_EQ(progress.load(), static_cast<int>(static_cast<long long>(n - 1) * 100 / n))
+            << n << " samples";
+    }
+}
+
+// Renders kind 0 (a triangle with a 0.02 s fade-in: 0 on the sample of a reset) with an
+// onset marker of the given value at point k; k < 0 for none.
+std::vector<std::uint8_t> WithMarker(int k, double value, const Format& f) {
+    Curves c(100.0, 1.0, 1);
+    if (k >= 0)
+        c.onset.FillPoints(k, k, value);
+    WaveBuffer wave;
+    EXPECT_EQ(RenderInto(wave, c, f), 1);
+    return Bytes(wave);
+}
+
+int PointRead(int i, int n) {
+    return static_cast<int>(9999.0 * (static_cast<double>(i) / n));
+}
+
+TEST(Render, OnsetValuesThatReset) {
+    struct Case {
+        double value;
+        bool resets;
+    };
+    const Case cases[] = {{1.0, true},  {1.5, true},  {0.9, true},   {1.89, true}, {0.5, false},
+                          {0.0, false}, {2.0, false}, {0.89, false}, {1.9, false}, {-1.0, false}};
+    Format f;
+    f.seconds = 1.0;
+    const int n = 44100;
+    std::vector<std::uint8_t> none = WithMarker(-1, 0.0, f);
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> marked = WithMarker(5000, c.value, f);
+        if (!c.resets) {
+            EXPECT_EQ(FirstDifference(none, marked, 2, 44100), "") << "value " << c.value;
+            continue;
+        }
+        // Every sample that reads the marker point resets: its envelope is back at 0 each time.
+        int first = -1, count = 0;
+        for (int i = 0; i < n; ++i) {
+            if (PointRead(i, n) != 5000)
+                continue;
+            if (first < 0)
+                first = i;
+            ++count;
+            EXPECT_EQ(SampleAt(marked.data(), 2, i), 0) << "value " << c.value << ", sample " << i;
+        }
+        EXPECT_GE(count, 4);
+        EXPECT_NE(SampleAt(none.data(), 2, first), 0);
+        EXPECT_EQ(FirstDifference(none, marked, 2, 44100).rfind("sample " + std::to_string(first) + " ", 0),
+                  0u)
+            << "value " << c.value;
+    }
+}
+
+// With fewer samples than points most points are never read; a marker there still resets the
+// oscillator, at the first sample past it, exactly as if it lay on the point that sample reads.
+TEST(Render, OnsetsBetweenTheReadPointsAreNeverSkipped) {
+    Format f;
+    f.seconds = 0.1;
+    f.rateIndex = 0;  // 1102 samples over 10000 points
+    const int n = 1102;
+    std::vector<std::uint8_t> none = WithMarker(-1, 0.0, f);
+    int skippedSeen = 0;
+    for (int k = 1; k < kPoints; k += 7) {
+        int first = 0;
+        while (first < n && PointRead(first, n) < k)
+            ++first;
+        std::vector<std::uint8_t> marked = WithMarker(k, 1.0, f);
+        if (first == n) {  // beyond the last point read: no sample follows it
+            EXPECT_EQ(FirstDifference(none, marked, 2, 11025), "") << "marker at " << k;
+            continue;
+        }
+        const int read = PointRead(first, n);
+        if (read != k)
+            ++skippedSeen;
+        ASSERT_EQ(SampleAt(marked.data(), 2, first), 0) << "marker at point " << k << ", sample " << first;
+        for (int i = 0; i < first; ++i)
+            ASSERT_EQ(SampleAt(marked.data(), 2, i), SampleAt(none.data(), 2, i)) << "marker at " << k;
+        if (read != k) {
+            ASSERT_EQ(FirstDifference(WithMarker(read, 1.0, f), marked, 2, 11025), "") << "marker at " << k;
+        }
+    }
+    EXPECT_GT(skippedSeen, 1000);
+}
+
+TEST(Render, SameSeedSameBytesOtherSeedOtherNoise) {
+    auto render = [](std::uint32_t seed) {
+        Curves c(900.0, 1.0, 21);  // held noise
+        WaveBuffer wave;
+        RenderInto(wave, c, Format{}, seed);
+        return Bytes(wave);
+    };
+    EXPECT_EQ(FirstDifference(render(5), render(5), 2, 44100), "");
+    EXPECT_NE(render(5), render(6));
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "Trace.h"
+#include "WaveBuffer.h"
+#include "WaveTestSupport.h"
+
+using namespace wavetest;
+
+namespace {
+
+struct LayoutCase {
+    double seconds;
+    int rateIndex;
+    int bytesPerSample;
+    int sampleRate;
+    int sampleCount;
+};
+
+TEST(WaveBuffer, HeaderLayout) {
+    const LayoutCase cases[] = {
+        {1.0, 1, 2, 22050, 22050}, {0.3, 0, 1, 11025, 3307}, {0.3, 2, 2, 44100, 13230},
+        {0.1, 0, 1, 11025, 1102},  {0.5, 3, 2, 11025, 5512}, {0.5, -1, 1, 11025, 5512},
+        {0.0, 2, 2, 44100, 0},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s, rate index " << c.rateIndex << ", "
+                                        << c.bytesPerSample << " bytes");
+        WaveBuffer wave;
+        wave.Configure(c.seconds, c.rateIndex, c.bytesPerSample, 1.0);
+        ASSERT_EQ(wave.CreateImage(), 1);
+        const int dataSize = c.sampleCount * c.bytesPerSample;
+        EXPECT_EQ(wave.SampleRate(), c.sampleRate);
+        EXPECT_EQ(wave.SampleCount(), c.sampleCount);
+        ASSERT_EQ(wave.ImageSize(), 44 + dataSize);
+        const std::uint8_t* h = wave.Image();
+        EXPECT_EQ(std::memcmp(h, "RIFF", 4), 0);
+        EXPECT_EQ(Le32(h + 4), static_cast<std::uint32_t>(dataSize + 36));
+        EXPECT_EQ(std::memcmp(h + 8, "WAVEfmt ", 8), 0);
+        EXPECT_EQ(Le32(h + 16), 16u);
+        EXPECT_EQ(Le16(h + 20), 1);
+        EXPECT_EQ(Le16(h + 22), 1);
+        EXPECT_EQ(Le32(h + 24), static_cast<std::uint32_t>(c.sampleRate));
+        EXPECT_EQ(Le32(h + 28), static_cast<std::uint32_t>(c.sampleRate * c.bytesPerSample));
+        EXPECT_EQ(Le16(h + 32), c.bytesPerSample);
+        EXPECT_EQ(Le16(h + 34), c.bytesPerSample * 8);
+        EXPECT_EQ(std::memcmp(h + 36, "data", 4), 0);
+        EXPECT_EQ(Le32(h + 40), static_cast<std::uint32_t>(dataSize));
+    }
+}
+
+TEST(WaveBuffer, TheExampleSizes) {
+    WaveBuffer wave;
+    wave.Configure(1.0, 1, 2, 1.0);
+    wave.CreateImage();
+    EXPECT_EQ(wave.ImageSize(), 44144);
+    EXPECT_EQ(Le32(wave.Image() + 4), 44136u);
+    // 8-bit with an odd count: no pad byte after the data.
+    wave.Reset();
+    wave.Configure(0.3, 0, 1, 1.0);
+    wave.CreateImage();
+    EXPECT_EQ(wave.ImageSize(), 3351);
+    EXPECT_EQ(Le32(wave.Image() + 40), 3307u);
+}
+
+struct EncodingCase {
+    double x;
+    int stored8;
+    int stored16;
+};
+
+// The stored values, with samples saturating at full scale instead of wrapping around.
+TEST(WaveBuffer, SampleEncoding) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const EncodingCase cases[] = {
+        {0.0, 127, 0},
+        {-0.0, 127, 0},
+        {0.5, 190, 16383},
+        {-0.5, 64, -16383},
+        {1.0, 254, 32767},
+        {-1.0, 0, -32767},
+        {1.2, 254, 32767},
+        {-1.2, 0, -32767},
+        {1e300, 254, 32767},
+        {-1e300, 0, -32767},
+        {0.999999, 254, 32766},
+        {1.5 / 32767.0, 127, 1},
+        {-255.5 / 32767.0, 127, -255},  // v / 256 truncates toward zero
+        {-256.5 / 32767.0, 126, -256},
+        {256.5 / 32767.0, 128, 256},
+        {std::numeric_limits<double>::quiet_NaN(), 127, 0},
+        {inf, 127, 0},
+        {-inf, 127, 0},
+        {std::numeric_limits<double>::denorm_min(), 127, 0},
+    };
+    WaveBuffer eight, sixteen;
+    const int n = static_cast<int>(std::size(cases));
+    eight.Configure(n / 11025.0 + 1e-9, 0, 1, 1.0);
+    sixteen.Configure(n / 11025.0 + 1e-9, 0, 2, 1.0);
+    ASSERT_EQ(eight.CreateImage(), 1);
+    ASSERT_EQ(sixteen.CreateImage(), 1);
+    ASSERT_EQ(eight.SampleCount(), n);
+    for (const EncodingCase& c : cases) {
+        eight.PutSample(c.x);
+        sixteen.PutSample(c.x);
+    }
+    EXPECT_EQ(eight.WritePos(), n);
+    EXPECT_EQ(sixteen.WritePos(), 2 * n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(SampleAt(eight, i), cases[i].stored8) << "x = " << cases[i].x;
+        EXPECT_EQ(SampleAt(sixteen, i), cases[i].stored16) << "x = " << cases[i].x;
+    }
+    // Little-endian words: -16383 is 01 C0.
+    EXPECT_EQ(sixteen.Image()[44 + 2 * 3], 0x01);
+    EXPECT_EQ(sixteen.Image()[44 + 2 * 3 + 1], 0xC0);
+}
+
+TEST(WaveBuffer, NeverWritesPastTheImage) {
+    WaveBuffer wave;
+    wave.Configure(2 / 11025.0 + 1e-9, 0, 2, 1.0);
+    ASSERT_EQ(wave.CreateImage(), 1);
+    ASSERT_EQ(wave.SampleCount(), 2);
+    for (int i = 0; i < 5; ++i)
+        wave.PutSample(0.5);
+    EXPECT_EQ(wave.WritePos(), 4);
+
+    WaveBuffer empty;  // no image at all
+    empty.PutSample(0.5);
+    EXPECT_EQ(empty.WritePos(), 0);
+}
+
+TEST(WaveBuffer, ResetReleasesTheImageAndRestartsAtByte44) {
+    WaveBuffer wave;
+    wave.Configure(0.01, 2, 2, 0.5);
+    wave.CreateImage();
+    wave.PutSample(0.5);
+    wave.PutSample(0.5);
+    wave.Reset();
+    EXPECT_EQ(wave.Image(), nullptr);
+    EXPECT_EQ(wave.WritePos(), 0);
+    EXPECT_EQ(wave.SampleRate(), 0);
+    EXPECT_EQ(wave.BytesPerSample(), 0);
+    EXPECT_EQ(wave.VolumeFactor(), 1.0);
+    EXPECT_EQ(wave.LengthSeconds(), 0.0);
+
+    wave.Configure(0.01, 0, 1, 1.0);
+    wave.CreateImage();
+    wave.PutSample(1.0);
+    EXPECT_EQ(wave.Image()[44], 254);
+    EXPECT_EQ(wave.WritePos(), 1);
+}
+
+TEST(WaveBuffer, ConfigurationsThatCannotBeEncoded) {
+    for (int bytes : {0, 3, 4, -1}) {
+        WaveBuffer wave;
+        wave.Configure(0.1, 2, bytes, 1.0);
+        EXPECT_EQ(wave.CreateImage(), 0) << bytes;
+        EXPECT_EQ(wave.Image(), nullptr);
+        wave.PutSample(1.0);  // harmless without an image
+        EXPECT_EQ(wave.WritePos(), 0);
+    }
+    // Negative and NaN lengths give no samples rather than a negative size.
+    for (double seconds : {-1.0, -1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        WaveBuffer wave;
+        wave.Configure(seconds, 2, 2, 1.0);
+        EXPECT_EQ(wave.SampleCount(), 0) << seconds;
+        ASSERT_EQ(wave.CreateImage(), 1);
+        EXPECT_EQ(wave.ImageSize(), 44);
+    }
+}
+
+// Captures trace lines while alive.
+class TraceCapture {
+public:
+    TraceCapture() : file(std::tmpfile()) { trace::SetOutput(file); }
+    ~TraceCapture() {
+        trace::SetOutput(nullptr);
+        std::fclose(file);
+    }
+    std::string Text() {
+        trace::Flush();
+        std::string text;
+        std::rewind(file);
+        char buffer[256];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, n);
+        return text;
+    }
+
+private:
+    std::FILE* file;
+};
+
+TEST(WaveBuffer, TracesTheFormatAndTheImageSize) {
+    TraceCapture capture;
+    WaveBuffer wave;
+    wave.Configure(1.0, 1, 2, 1.0);
+    wave.CreateImage();
+    wave.Reset();
+    wave.Configure(0.3, 0, 1, 1.0);
+    wave.CreateImage();
+    EXPECT_EQ(capture.Text(),
+              "rate:22050  depth:2  length:22050\n44 44144\nrate:11025  depth:1  length:3307\n44 3351\n");
+}
+
+class WriteToFile : public testing::Test {
+protected:
+    void SetUp() override {
+        wave.Configure(0.5, 1, 2, 1.0);
+        ASSERT_EQ(wave.CreateImage(), 1);
+        for (int i = 0; i < wave.SampleCount(); ++i)
+            wave.PutSample((i % 200) / 100.0 - 1.0);
+    }
+    WaveBuffer wave;
+    TempFolder folder;
+};
+
+TEST_F(WriteToFile, WritesTheImageByteForByte) {
+    std::string path = folder.File("out.wav");
+    ASSERT_TRUE(wave.WriteToFile(path.c_str()));
+    EXPECT_EQ(ReadFile(path), Bytes(wave));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+}
+
+TEST_F(WriteToFile, ReplacesALongerFileAndKeepsItsPermissions) {
+    std::string path = folder.File("old.wav");
+    WriteFile(path, std::vector<std::uint8_t>(100000, 0xAB));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    ASSERT_TRUE(wave.WriteToFile(path.c_str()));
+    EXPECT_EQ(ReadFile(path), Bytes(wave));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
+}
+
+TEST_F(WriteToFile, FailsWithoutTouchingAnything) {
+    std::string error;
+    EXPECT_FALSE(wave.WriteToFile(folder.File("missing/out.wav").c_str(), &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_TRUE(folder.Entries().empty());
+
+    // A folder at the path stays a folder.
+    std::filesystem::create_directory(folder.Path() / "taken");
+    std::filesystem::create_directory(folder.Path() / "taken" / "inside");
+    EXPECT_FALSE(wave.WriteToFile(folder.File("taken").c_str(), &error));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken" / "inside"));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken"});
+
+    WaveBuffer empty;
+    EXPECT_FALSE(empty.WriteToFile(folder.File("none.wav").c_str(), &error));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken"});
+}
+
+// A write that fails half-way (here: the file size limit, as a full disk would) reports false
+// and leaves neither a partial file nor a temporary one; an older file stays as it was.
+TEST_F(WriteToFile, AWriteThatFailsHalfWayLeavesNothing) {
+    std::string fresh = folder.File("fresh.wav");
+    std::string old = folder.File("old.wav");
+    std::vector<std::uint8_t> oldBytes(50, 0x11);
+    WriteFile(old, oldBytes);
+
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    bool freshWritten = wave.WriteToFile(fresh.c_str(), &error);
+    bool oldWritten = wave.WriteToFile(old.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(freshWritten);
+    EXPECT_NE(error.find("write failed"), std::string::npos) << error;
+    EXPECT_FALSE(oldWritten);
+    EXPECT_EQ(ReadFile(old), oldBytes);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WaveBuffer.h"
+
+// Reading and comparing WAVE images in the engine's tests.
+namespace wavetest {
+
+inline std::uint32_t Le32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline std::uint16_t Le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Sample i as stored: 0..255 for 8-bit images, signed for 16-bit ones.
+inline int SampleAt(const std::uint8_t* image, int bytesPerSample, int i) {
+    const std::uint8_t* at = image + WaveBuffer::kHeaderSize + i * bytesPerSample;
+    if (bytesPerSample == 1)
+        return at[0];
+    return static_cast<std::int16_t>(Le16(at));
+}
+inline int SampleAt(const WaveBuffer& wave, int i) {
+    return SampleAt(wave.Image(), wave.BytesPerSample(), i);
+}
+
+inline std::vector<std::uint8_t> Bytes(const WaveBuffer& wave) {
+    return std::vector<std::uint8_t>(wave.Image(), wave.Image() + wave.ImageSize());
+}
+
+// Empty when the images are equal; otherwise where they first differ, as a listener would
+// look for it: the sample, its time and both values (or the header byte).
+std::string FirstDifference(const std::vector<std::uint8_t>& expected,
+                            const std::vector<std::uint8_t>& actual, int bytesPerSample, int sampleRate);
+
+// A fresh, empty folder for one test, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& Path() const { return path; }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+    // The names of the entries in the folder, sorted.
+    std::vector<std::string> Entries() const;
+
+private:
+    std::filesystem::path path;
+};
+
+std::vector<std::uint8_t> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace wavetest
