@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "Cp932.h"
 #include "RenderPipeline.h"
@@ -11,10 +12,14 @@
 
 namespace {
 
-// A new document with the text typed in: 16-bit, 44100 Hz, 250 ms a kana.
+constexpr const char* kForty =
+    "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり";
+
+// A new document with the text typed in, at a per-kana length scale (50: 250 ms a kana) or, when
+// lengthMs is given, at that total length as a document file may hold it.
 class BenchSettings : public SettingsModel {
 public:
-    explicit BenchSettings(const char* utf8) {
+    BenchSettings(const char* utf8, int lengthScale, int bitsIndex, int rateIndex, int lengthMs) {
         ResetToNew();
         TextResult text = Utf8ToCp932(utf8);
         if (!text.ok) {
@@ -22,13 +27,18 @@ public:
             std::exit(1);
         }
         SetText(text.text.c_str());
-        SetLengthScale(GetLengthScale());
+        SetLengthScale(lengthScale);
+        SetBitsIndex(bitsIndex);
+        SetRateIndex(rateIndex);
+        if (lengthMs > 0)
+            settings.lengthMs = lengthMs;
     }
 };
 
 // One whole render per iteration, as a playback job makes it: curves, readers, image, samples.
-void RenderText(benchmark::State& state, const char* utf8) {
-    BenchSettings settings(utf8);
+void RenderText(benchmark::State& state, const char* utf8, int lengthScale, int bitsIndex, int rateIndex,
+                int lengthMs) {
+    BenchSettings settings(utf8, lengthScale, bitsIndex, rateIndex, lengthMs);
     RenderParams params = MakeRenderParams(settings.Settings(), 1);
     std::int64_t samples = 0;
     for (auto _ : state) {
@@ -45,20 +55,36 @@ void RenderText(benchmark::State& state, const char* utf8) {
         benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
 }
 
-void OneKana(benchmark::State& state) {
-    RenderText(state, "か");
-}
-void FiveKana(benchmark::State& state) {
-    RenderText(state, "あかさたな");
-}
-void FortyKana(benchmark::State& state) {
-    RenderText(state, "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり");
-}
+struct BenchCase {
+    const char* name;
+    const char* text;
+    int lengthScale, lengthMs;
+};
+
+const BenchCase kCases[] = {
+    {"1kana", "か", 50, 0},
+    {"5kana", "あかさたな", 50, 0},
+    {"vowels_ramps", "あいうえおなまやらわ", 50, 0},
+    {"sine", "ぱぴぷぺぽ", 50, 0},
+    {"sine_18s", "ぱぴぷぺぽ", 50, 18000},
+    {"noise", "さざしゃじゃだ", 50, 0},
+    {"40kana", kForty, 50, 0},
+    {"mixed40_18s", kForty, 100, 0},
+};
+
+const bool kRegistered = [] {
+    for (const BenchCase& c : kCases) {
+        for (auto [format, bits, rate] :
+             {std::tuple{"44100Hz16bit", 1, 2}, std::tuple{"11025Hz8bit", 0, 0}}) {
+            std::string name = std::string("RenderSound/") + c.name + "/" + format;
+            benchmark::RegisterBenchmark(name.c_str(), RenderText, c.text, c.lengthScale, bits, rate,
+                                         c.lengthMs)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 }  // namespace
-
-BENCHMARK(OneKana)->Name("RenderSound/1kana/44100Hz16bit")->Unit(benchmark::kMillisecond);
-BENCHMARK(FiveKana)->Name("RenderSound/5kana/44100Hz16bit")->Unit(benchmark::kMillisecond);
-BENCHMARK(FortyKana)->Name("RenderSound/40kana/44100Hz16bit")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -44,7 +44,8 @@ public:
     double Sample(int kind);
     void Advance(int kind, double frequencyHz, double dt);
 
-    template <int Kind>
+    // Settled: the previous Sample was of this kind too, so the kind has not changed.
+    template <int Kind, bool Settled = false>
     [[gnu::always_inline]] inline double SampleOf();
     // step is frequency * dt, which the caller may compute once for many samples.
     template <int Kind>

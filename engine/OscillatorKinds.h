@@ -80,7 +80,7 @@ inline double Triangle(double p) {
 
 // The raw value first (its draws come before the envelope's), then the clock restarts on a
 // change of kind, then the envelope.
-template <int Kind>
+template <int Kind, bool Settled>
 double Oscillator::SampleOf() {
     using namespace oscillator_recipe;
     constexpr Recipe r = kRecipes[Kind];
@@ -117,9 +117,11 @@ double Oscillator::SampleOf() {
     else
         v = Grain(0.7 * p - 0.35, 0.15, 0.4, 0.2, 0.25, 0.7, 0.35);
 
-    if (Kind != lastKind)
-        age = 0.0;
-    lastKind = Kind;
+    if constexpr (!Settled) {
+        if (Kind != lastKind)
+            age = 0.0;
+        lastKind = Kind;
+    }
     lastValue = v;
     const double a = age;
 

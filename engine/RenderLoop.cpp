@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "Oscillator.h"
@@ -69,30 +70,38 @@ std::uint8_t* Store(std::uint8_t* out, double s) {
 // Samples [from, to) of a run, with the progress already reported for them. Every sample
 // checks the watch first. Returns the index reached.
 template <int Kind, int Bytes, bool ResetEach>
-int RenderSamples(Oscillator& osc, Loop& loop, const Run& run, int from, int to) {
-    // Locals stay in registers: the byte stores could alias anything in memory.
+int RenderSamples(Oscillator& shared, Loop& loop, const Run& run, int from, int to) {
+    // Locals stay in registers: the byte stores could alias anything in memory, the oscillator
+    // included, which then goes back once per run.
+    Oscillator osc = shared;
     std::uint8_t* out = loop.out;
     const std::atomic<const void*>* slot = loop.currentJob;
     const void* own = loop.ownJob;
     const double level = run.level, step = run.step, dt = run.dt;
-    int i = from;
-    for (; i < to; ++i) {
-        if (slot->load(std::memory_order_relaxed) != own)
-            break;
+    std::uint8_t* const start = out;
+    std::uint8_t* const end = out + static_cast<std::ptrdiff_t>(to - from) * Bytes;
+    // After the first sample of the run the oscillator has seen this kind: no change to check.
+    auto one = [&](auto settled) {
         if constexpr (ResetEach)
             osc.Reset();
         double s;
         if constexpr (Kind >= 0) {
-            s = osc.SampleOf<Kind>() * level;
+            s = osc.SampleOf<Kind, decltype(settled)::value>() * level;
             osc.AdvanceOf<Kind>(step, dt);
         } else {
             s = osc.SampleSilent(run.kind) * level;
             osc.AdvancePlain(step, dt);
         }
         out = Store<Bytes>(out, s);
+    };
+    if (out != end && slot->load(std::memory_order_relaxed) == own) {
+        one(std::false_type{});
+        while (out != end && slot->load(std::memory_order_relaxed) == own)
+            one(std::true_type{});
     }
+    shared = osc;
     loop.out = out;
-    return i;
+    return from + static_cast<int>((out - start) / Bytes);
 }
 
 template <int Kind, int Bytes>
@@ -188,13 +197,10 @@ int WaveBuffer::Render(TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& wavefo
         if (skippedMarker && !marker)
             oscillator.Reset();
 
-        Run run{i,
-                end,
-                KindOf(waveform.Point(indexOf(waveform, i))),
-                amplitude.Point(indexOf(amplitude, i)),
-                pitch.Point(indexOf(pitch, i)) * dt,
-                dt,
-                marker};
+        const int w = shared ? k : indexOf(waveform, i);
+        const int a = shared ? k : indexOf(amplitude, i);
+        const int f = shared ? k : indexOf(pitch, i);
+        Run run{i, end, KindOf(waveform.Point(w)), amplitude.Point(a), pitch.Point(f) * dt, dt, marker};
         const int reached = RunFor(run.kind, bytesPerSample)(oscillator, loop, run);
         if (reached < end) {
             writePos = static_cast<int>(loop.out - (image.get() + kHeaderSize));

@@ -1,6 +1,11 @@
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -73,26 +78,28 @@ public:
     double VolumeFactor() const { return volumeFactor; }
     int WritePos() const { return writePos; }
 
-    // The stored forms of a sample value.
-    static std::uint8_t EncodeSample8(double x) {
-        if (!std::isfinite(x))
-            return 127;
-        return static_cast<std::uint8_t>(Scaled(x) / 256 + 127);
-    }
-    static std::int16_t EncodeSample16(double x) {
-        if (!std::isfinite(x))
-            return 0;
-        return static_cast<std::int16_t>(Scaled(x));
-    }
+    // The stored forms of a sample value: x * 32767 truncated, after saturating x to -1..1
+    // (wrapping would turn overshoots into clicks); NaN and infinities are silence.
+    static std::uint8_t EncodeSample8(double x) { return static_cast<std::uint8_t>(Scaled(x) / 256 + 127); }
+    static std::int16_t EncodeSample16(double x) { return static_cast<std::int16_t>(Scaled(x)); }
 
 private:
     // x * 32767 truncated, after saturating x to -1..1: wrapping would turn overshoots into clicks.
+    // Once per sample, so without branches where the processor allows it.
     static int Scaled(double x) {
-        if (x > 1.0)
-            x = 1.0;
-        if (x < -1.0)
-            x = -1.0;
+#if defined(__SSE2__)
+        const __m128d v = _mm_set_sd(x);
+        const __m128d finite = _mm_cmple_sd(_mm_andnot_pd(_mm_set_sd(-0.0), v), _mm_set_sd(DBL_MAX));
+        __m128d y = _mm_and_pd(v, finite);  // NaN and infinities become 0.0
+        y = _mm_min_sd(_mm_max_sd(y, _mm_set_sd(-1.0)), _mm_set_sd(1.0));
+        return _mm_cvttsd_si32(_mm_mul_sd(y, _mm_set_sd(32767.0)));
+#else
+        if (!std::isfinite(x))
+            return 0;
+        x = x < -1.0 ? -1.0 : x;
+        x = x > 1.0 ? 1.0 : x;
         return static_cast<int>(x * 32767.0);
+#endif
     }
 
     int writePos = 0;
