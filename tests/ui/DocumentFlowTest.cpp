@@ -1,0 +1,382 @@
+// Documents through the window: save and open, refused files, the recent-file list, the question
+// before a modified document is replaced, the command line, dropped files, and the WAVE export.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+#include <cstring>
+
+#include "CMainFrame.h"
+#include "CPomuronApp.h"
+#include "CPomuronDoc.h"
+#include "CPomuronView.h"
+#include "DocumentFile.h"
+#include "KanaEdit.h"
+#include "UiTestSupport.h"
+
+using namespace uitest;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A document file with this CP932 text and otherwise the new-document values.
+QByteArray DocumentBytes(const char* cp932, void (*adjust)(SynthSettings&) = nullptr) {
+    SynthSettings s = NewDocumentSettings();
+    std::strncpy(s.text, cp932, sizeof s.text - 1);
+    if (adjust)
+        adjust(s);
+    std::vector<std::uint8_t> bytes = StoreDocument(s);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+QString WriteDocument(const QString& name, const char* cp932) {
+    QString path = TempPath(name);
+    WriteBytes(path, DocumentBytes(cp932));
+    return path;
+}
+
+void DropFile(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QPoint at = Frame().rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+}
+
+QStringList RecentActionTexts() {
+    QStringList texts;
+    QMenu* file = Frame().menuBar()->actions().constFirst()->menu();
+    for (QAction* a : file->actions()) {
+        if (a->isVisible() && a->text().startsWith(QLatin1Char('&')))
+            texts << a->text();
+    }
+    return texts;
+}
+
+}  // namespace
+
+class DocumentFlowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ClearSettings();
+        QVERIFY(Start());
+    }
+
+    void saveAndOpenRoundTrip() {
+        TypeKeys(&TextBox(), Utf8("どかーん"));
+        QSlider* volume = Child<QSlider>("volumeSlider");
+        volume->setFocus();
+        QTest::keyClick(volume, Qt::Key_PageDown);
+        int savedVolume = Doc().GetVolume();
+        QVERIFY(savedVolume < 100);
+
+        QString path = TempPath(QStringLiteral("boom.pmr"));
+        Services().saveAnswers = {path};
+        QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);  // untitled: Save asks for a name
+        QCOMPARE(Services().saveDialogs.size(), 1);
+        QCOMPARE(Services().saveDialogs[0].proposal, Utf8("無題.pmr"));
+        QCOMPARE(Services().saveDialogs[0].defaultSuffix, QStringLiteral("pmr"));
+        QCOMPARE(ReadBytes(path).size(), 39 + 8);
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("boom.pmr - Pomuron"));
+        QVERIFY(!Doc().IsModified());
+
+        QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(TextBox().text().isEmpty());
+        QCOMPARE(Child<QLineEdit>("volumeBox")->text(), QStringLiteral("100"));
+
+        Services().openAnswers = {path};
+        Frame().Action(CommandId::FileOpen)->trigger();
+        QCOMPARE(TextBox().text(), Utf8("どかーん"));
+        QCOMPARE(Child<QLineEdit>("volumeBox")->text(), QString::number(savedVolume));
+        QCOMPARE(Child<QLineEdit>("lengthBox")->text(), QStringLiteral("1000"));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("boom.pmr - Pomuron"));
+        QVERIFY(!Doc().IsModified());
+        QVERIFY(View().PlayEnabled());
+        QVERIFY(SameSettings(Doc().GetCurrentJob()->Settings(), Doc().Settings()));
+        QCOMPARE(Services().messages.size(), 0);
+    }
+
+    void foreignFileIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray good = DocumentBytes("\x82\xa9");
+        QTest::newRow("first byte not p") << QByteArray("x") + good.mid(1);
+        QTest::newRow("second byte not m") << QByteArray("pn") + good.mid(2);
+        QTest::newRow("version 1") << good.left(2) + QByteArray("\x01\0\0\0", 4) + good.mid(6);
+        QTest::newRow("cut inside the integers") << good.left(good.size() - 3);
+        QTest::newRow("a WAVE file") << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16);
+    }
+    void foreignFileIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QString path = TempPath(QStringLiteral("foreign.pmr"));
+        WriteBytes(path, bytes);
+        TypeKeys(&TextBox(), Utf8("ぽ"));
+        Services().answers = {UiServices::Answer::No};
+        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Failed);
+        QCOMPARE(Services().LastMessage(), Utf8("予期しないﾌｧｲﾙ形式です。"));
+        // A new, untitled document, shown in the form.
+        QVERIFY(TextBox().text().isEmpty());
+        QCOMPARE(Doc().GetText()[0], '\0');
+        QCOMPARE(Doc().GetVolume(), 100);
+        QVERIFY(Doc().GetPathName().empty());
+        QCOMPARE(Frame().windowTitle(), Utf8("無題 - Pomuron"));
+        QVERIFY(Frame().RecentFiles().Files().isEmpty());
+    }
+
+    void textThatBreaksTheBoxRulesCanBeMended() {
+        // 83 bytes with a tab: longer than the box takes, and a character it refuses to type.
+        QByteArray text = QByteArray("\x82\xa9\t") + QByteArray(80, 'a');
+        QString path = TempPath(QStringLiteral("odd-text.pmr"));
+        WriteBytes(path, DocumentBytes(text.constData()));
+        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+        QCOMPARE(TextBox().text(), Utf8("か\t") + QString(80, QLatin1Char('a')));
+        QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
+        QVERIFY(!View().PlayEnabled());
+
+        TypeKeys(&TextBox(), QStringLiteral("b"));  // it may not grow
+        QCOMPARE(TextBox().text().size(), 82);
+        TextBox().setFocus();
+        TextBox().setCursorPosition(2);
+        QTest::keyClick(&TextBox(), Qt::Key_Backspace);  // but it may shrink
+        TextBox().setSelection(1, 80);
+        QTest::keyClick(&TextBox(), Qt::Key_Delete);
+        QCOMPARE(TextBox().text(), Utf8("か"));
+        QVERIFY(View().PlayEnabled());
+        QCOMPARE(QByteArray(Doc().GetText()), QByteArray("\x82\xa9"));
+    }
+
+    void unreadableFileLeavesTheDocument() {
+        TypeKeys(&TextBox(), Utf8("ぽ"));
+        Services().answers = {UiServices::Answer::No};
+        QCOMPARE(Frame().OpenDocumentFile(TempPath(QStringLiteral("missing.pmr"))),
+                 CMainFrame::OpenResult::Failed);
+        QCOMPARE(Services().messages.size(), 2);  // the question, then the reason
+        QCOMPARE(TextBox().text(), Utf8("ぽ"));
+    }
+
+    void recentFilesKeepTheLastFour() {
+        QStringList paths;
+        for (int i = 1; i <= 5; ++i) {
+            paths << WriteDocument(QStringLiteral("doc%1.pmr").arg(i), "\x82\xa9");
+            QCOMPARE(Frame().OpenDocumentFile(paths.last()), CMainFrame::OpenResult::Opened);
+        }
+        QStringList expected{paths[4], paths[3], paths[2], paths[1]};
+        QCOMPARE(Frame().RecentFiles().Files(), expected);
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("Recent File List"));
+        QStringList stored;
+        for (int i = 1; i <= 5; ++i)
+            stored << settings.value(QStringLiteral("File%1").arg(i)).toString();
+        QCOMPARE(stored, expected + QStringList{QString()});
+        QCOMPARE(RecentActionTexts(),
+                 (QStringList{"&1 " + paths[4], "&2 " + paths[3], "&3 " + paths[2], "&4 " + paths[1]}));
+
+        // The list comes back in the next run, and an entry opens its file.
+        QVERIFY(Start());
+        QCOMPARE(Frame().RecentFiles().Files(), expected);
+        Frame().findChild<QAction*>(QStringLiteral("command57618"))->trigger();  // &3
+        QCOMPARE(QString::fromStdString(Doc().GetPathName()), paths[2]);
+        QCOMPARE(Frame().RecentFiles().Files().first(), paths[2]);
+
+        // An entry whose file has gone is dropped when it fails to open.
+        QFile::remove(paths[4]);
+        Frame().findChild<QAction*>(QStringLiteral("command57617"))->trigger();
+        QVERIFY(!Frame().RecentFiles().Files().contains(paths[4]));
+        QCOMPARE(Frame().RecentFiles().Files().size(), 3);
+    }
+
+    void modifiedDocumentAsksFirst_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("new") << "new";
+        QTest::newRow("open") << "open";
+        QTest::newRow("close") << "close";
+        QTest::newRow("drop") << "drop";
+        QTest::newRow("recent") << "recent";
+    }
+    void modifiedDocumentAsksFirst() {
+        QFETCH(QString, way);
+        QString other = WriteDocument(QStringLiteral("other.pmr"), "\x82\xcd");
+        QString first = WriteDocument(QStringLiteral("first.pmr"), "\x82\xa9");
+        QCOMPARE(Frame().OpenDocumentFile(other), CMainFrame::OpenResult::Opened);
+        QCOMPARE(Frame().OpenDocumentFile(first), CMainFrame::OpenResult::Opened);
+        TypeKeys(&TextBox(), Utf8("ん"));
+
+        auto tryLeaving = [&] {
+            if (way == QStringLiteral("new")) {
+                Frame().Action(CommandId::FileNew)->trigger();
+            } else if (way == QStringLiteral("open")) {
+                Services().openAnswers = {other};
+                Frame().Action(CommandId::FileOpen)->trigger();
+            } else if (way == QStringLiteral("close")) {
+                Frame().close();
+            } else if (way == QStringLiteral("drop")) {
+                DropFile(other);
+            } else {
+                Frame().findChild<QAction*>(QStringLiteral("command57617"))->trigger();  // &2: other
+            }
+            QTest::qWait(50);  // a drop opens once the drop has been answered
+        };
+
+        Services().answers = {UiServices::Answer::Cancel};
+        tryLeaving();
+        QCOMPARE(Services().messages.size(), 1);
+        QCOMPARE(Services().messages[0].message, Utf8("%1 への変更を保存しますか?").arg(first));
+        QCOMPARE(Services().messages[0].buttons, UiServices::Buttons::YesNoCancel);
+        QCOMPARE(TextBox().text(), Utf8("かん"));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(Frame().isVisible());
+        QCOMPARE(Frame().RecentFiles().Files().size(), 2);
+
+        // Yes saves, then goes on.
+        Services().answers = {UiServices::Answer::Yes};
+        tryLeaving();
+        QCOMPARE(ReadBytes(first),
+                 DocumentBytes("\x82\xa9\x82\xf1", [](SynthSettings& s) { s.lengthMs = 500; }));
+        if (way == QStringLiteral("close")) {
+            QVERIFY(!Frame().isVisible());
+        } else {
+            QVERIFY(!Doc().IsModified());
+            QVERIFY(TextBox().text() != Utf8("かん"));
+        }
+        QCOMPARE(Services().unexpectedQuestions, 0);
+    }
+
+    void noDiscardsTheChanges() {
+        TypeKeys(&TextBox(), Utf8("ぽ"));
+        Services().answers = {UiServices::Answer::No};
+        Frame().close();
+        QVERIFY(!Frame().isVisible());
+        QCOMPARE(Services().messages[0].message, Utf8("無題 への変更を保存しますか?"));
+        QCOMPARE(Doc().JobThreadCount(), 0);  // closing ended every job
+    }
+
+    void commandLineOpensOneDocument() {
+        QString path = WriteDocument(QStringLiteral("start.pmr"), "\x82\xcf\x82\xcf");  // ぱぱ
+        QVERIFY(Start({path}));
+        QCOMPARE(TextBox().text(), Utf8("ぱぱ"));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("start.pmr - Pomuron"));
+        QVERIFY(!Doc().IsModified());
+
+        // A file that is not a document ends start-up after the message.
+        QString bad = TempPath(QStringLiteral("bad.pmr"));
+        WriteBytes(bad, "not a document");
+        QVERIFY(!Start({bad}));
+        QCOMPARE(Services().LastMessage(), Utf8("予期しないﾌｧｲﾙ形式です。"));
+        QVERIFY(Start());
+        QCOMPARE(Frame().windowTitle(), Utf8("無題 - Pomuron"));
+    }
+
+    void droppedFileIsOpened() {
+        QString path = WriteDocument(QStringLiteral("dropped.pmr"), "\x82\xd2");  // ぴ
+        DropFile(path);
+        QTRY_COMPARE(QString::fromStdString(Doc().GetPathName()), path);
+        QCOMPARE(TextBox().text(), Utf8("ぴ"));
+    }
+
+    void proposedWaveName_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("untitled") << QString() << QString();
+        QTest::newRow("beside the document") << "/home/u/song.pmr"
+                                             << "/home/u/song.wav";
+        QTest::newRow("no extension") << "/home/u/song"
+                                      << "/home/u/song";
+        QTest::newRow("dot in a folder") << "/home/u.v/song"
+                                         << "/home/u.wav";
+        QTest::newRow("two dots") << "/a/b.c.pmr"
+                                  << "/a/b.c.wav";
+    }
+    void proposedWaveName() {
+        QFETCH(QString, document);
+        QFETCH(QString, proposal);
+        QCOMPARE(CPomuronView::ProposedWaveName(document), proposal);
+    }
+
+    void exportWritesTheJobsImage() {
+        TypeKeys(&TextBox(), Utf8("しゃらら"));
+        // Untitled: the dialog proposes nothing; a cancel does nothing.
+        QTest::keyClick(&TextBox(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(Services().saveDialogs.size(), 1);
+        UiServices::FileDialog d = Services().saveDialogs[0];
+        QCOMPARE(d.title, Utf8("Waveファイルに変換する"));
+        QCOMPARE(d.proposal, QString());
+        QCOMPARE(d.filters, (QStringList{Utf8("Waveファイル(*.wav)"), Utf8("すべてのファイル(*.*)")}));
+        QCOMPARE(d.defaultSuffix, QStringLiteral("wav"));
+        QCOMPARE(Services().messages.size(), 0);
+
+        Services().saveAnswers = {TempPath(QStringLiteral("song.pmr"))};
+        Frame().Action(CommandId::FileSaveAs)->trigger();
+        // Right after a change: the export waits for the new sound and writes it.
+        TypeKeys(&TextBox(), Utf8("ん"));
+        QString wav = TempPath(QStringLiteral("song.wav"));
+        Services().saveAnswers = {wav};
+        Frame().Action(CommandId::ConvertToWave)->trigger();
+        QCOMPARE(Services().saveDialogs.last().proposal, wav);
+        QCOMPARE(Services().messages.size(), 0);
+        PlaybackJob* job = Doc().GetCurrentJob();
+        QVERIFY(job->IsImageReady());
+        QCOMPARE(QByteArray(job->Settings().text), QByteArray("\x82\xb5\x82\xe1\x82\xe7\x82\xe7\x82\xf1"));
+        const WaveBuffer& wave = job->Wave();
+        QCOMPARE(ReadBytes(wav), QByteArray(reinterpret_cast<const char*>(wave.Image()), wave.ImageSize()));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void exportFailureIsReported_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder that is a file") << "plain.txt/out.wav";
+        QTest::newRow("folder that does not exist") << "no/such/folder/out.wav";
+    }
+    void exportFailureIsReported() {
+        QFETCH(QString, target);
+        WriteBytes(TempPath(QStringLiteral("plain.txt")), "x");
+        TypeKeys(&TextBox(), Utf8("ぽ"));
+        Services().saveAnswers = {TempPath(target)};
+        Frame().Action(CommandId::ConvertToWave)->trigger();
+        QCOMPARE(Services().messages.size(), 1);
+        QCOMPARE(Services().messages[0].message, Utf8("Waveファイルを作成できません"));
+        QCOMPARE(Services().messages[0].caption, QStringLiteral("Pomuron"));
+        QCOMPARE(Services().messages[0].icon, UiServices::Icon::None);
+        // The user can try again.
+        Services().saveAnswers = {TempPath(QStringLiteral("again.wav"))};
+        Frame().Action(CommandId::ConvertToWave)->trigger();
+        QCOMPARE(Services().messages.size(), 1);
+        QVERIFY(QFile::exists(TempPath(QStringLiteral("again.wav"))));
+    }
+
+    void exportOfASoundThatCannotRenderEnds() {
+        // A document file may ask for a sample width the engine refuses: the job ends without an image.
+        QString path = TempPath(QStringLiteral("odd.pmr"));
+        WriteBytes(path, DocumentBytes("\x82\xdb", [](SynthSettings& s) { s.bitsIndex = 5; }));
+        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+        QVERIFY(View().PlayEnabled());
+        Services().saveAnswers = {TempPath(QStringLiteral("odd.wav"))};
+        Frame().Action(CommandId::ConvertToWave)->trigger();
+        QCOMPARE(Services().LastMessage(), Utf8("Waveファイルを作成できません"));
+        QVERIFY(!QFile::exists(TempPath(QStringLiteral("odd.wav"))));
+    }
+};
+
+UI_TEST_SUITE(DocumentFlowTest)
+#include "DocumentFlowTest.moc"

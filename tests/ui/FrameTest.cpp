@@ -1,0 +1,299 @@
+// The application shell: menus, accelerators, toolbar, status bar, About and Help.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "CMainFrame.h"
+#include "KeyLockState.h"
+#include "UiTestSupport.h"
+
+using namespace uitest;
+
+namespace {
+
+struct MenuItem {
+    const char* text;
+    const char* prompt;
+};
+
+QList<QAction*> ItemsOf(QMenu* menu) {
+    QList<QAction*> items;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        items.append(a);
+    }
+    return items;
+}
+
+QMenu* MenuTitled(const QString& title) {
+    for (QAction* a : Frame().menuBar()->actions()) {
+        if (a->text() == title)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(Start()); }
+
+    void menusHoldTheirItemsAndPrompts_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)")
+                              << QStringList{Utf8("新規作成(&N)\tCtrl+N"),   Utf8("開く(&O)...\tCtrl+O"),
+                                             Utf8("上書き保存(&S)\tCtrl+S"), Utf8("名前を付けて保存(&A)..."),
+                                             Utf8("最近使ったﾌｧｲﾙ"),         Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
+                              << QStringList{Utf8("新規にﾌｧｲﾙを作成"),
+                                             Utf8("既存のﾌｧｲﾙを開く"),
+                                             Utf8("作業中のﾌｧｲﾙを上書きして保存"),
+                                             Utf8("作業中のﾌｧｲﾙを新しい名前で保存"),
+                                             Utf8("指定のﾌｧｲﾙを開く"),
+                                             Utf8("ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示")};
+        QTest::newRow("edit") << Utf8("ﾃｷｽﾄ編集(&E)")
+                              << QStringList{Utf8("元に戻す(&U)\tCtrl+Z"), Utf8("切り取り(&T)\tCtrl+X"),
+                                             Utf8("ｺﾋﾟｰ(&C)\tCtrl+C"), Utf8("貼り付け(&P)\tCtrl+V"),
+                                             Utf8("すべて選択(&A)\tCtrl+A")}
+                              << QStringList{Utf8("直前に行った動作を元に戻す"),
+                                             Utf8("選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
+                                             Utf8("選択範囲をｺﾋﾟｰしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
+                                             Utf8("ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け"), Utf8("テキストを全て選択")};
+        QTest::newRow("sound") << Utf8("Pomuron(&P)")
+                               << QStringList{Utf8("再生(&P)\tCtrl+P"), Utf8("停止(&S)\tCtrl+L"),
+                                              Utf8("すぐに再生する"), Utf8("Waveファイルに変換(&W)\tCtrl+W")}
+                               << QStringList{Utf8("編集中の擬音を再生する"), Utf8("再生中の擬音を停止する"),
+                                              Utf8("エディットをしたらすぐに再生する"),
+                                              Utf8("Waveファイルに変換する")};
+        QTest::newRow("view") << Utf8("表示(&V)") << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)")}
+                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰの 表示/非表示"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示")};
+        QTest::newRow("help") << Utf8("ﾍﾙﾌﾟ(&H)")
+                              << QStringList{Utf8("Pomuron のﾊﾞｰｼﾞｮﾝ情報(&A)..."), Utf8("ヘルプ")}
+                              << QStringList{Utf8("ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"),
+                                             Utf8("Pomuronの説明書を開く")};
+    }
+    void menusHoldTheirItemsAndPrompts() {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, prompts);
+        QMenu* m = MenuTitled(menu);
+        QVERIFY(m);
+        QStringList texts, tips;
+        for (QAction* a : ItemsOf(m)) {
+            texts << a->text();
+            tips << a->statusTip();
+        }
+        QCOMPARE(texts, items);
+        QCOMPARE(tips, prompts);
+    }
+
+    void acceleratorsReachTheirCommands_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("select all") << int(CommandId::SelectAll) << QStringList{"Ctrl+A"};
+        QTest::newRow("copy") << int(CommandId::EditCopy) << QStringList{"Ctrl+C", "Ctrl+Ins"};
+        QTest::newRow("stop") << int(CommandId::Stop) << QStringList{"Ctrl+L"};
+        QTest::newRow("new") << int(CommandId::FileNew) << QStringList{"Ctrl+N"};
+        QTest::newRow("open") << int(CommandId::FileOpen) << QStringList{"Ctrl+O"};
+        QTest::newRow("play") << int(CommandId::Play) << QStringList{"Ctrl+P"};
+        QTest::newRow("save") << int(CommandId::FileSave) << QStringList{"Ctrl+S"};
+        QTest::newRow("paste") << int(CommandId::EditPaste) << QStringList{"Ctrl+V", "Shift+Ins"};
+        QTest::newRow("convert") << int(CommandId::ConvertToWave) << QStringList{"Ctrl+W"};
+        QTest::newRow("cut") << int(CommandId::EditCut) << QStringList{"Ctrl+X", "Shift+Del"};
+        QTest::newRow("undo") << int(CommandId::EditUndo) << QStringList{"Ctrl+Z", "Alt+Backspace"};
+        QTest::newRow("next pane") << int(CommandId::NextPane) << QStringList{"F6"};
+        QTest::newRow("previous pane") << int(CommandId::PrevPane) << QStringList{"Shift+F6"};
+    }
+    void acceleratorsReachTheirCommands() {
+        QFETCH(int, command);
+        QFETCH(QStringList, keys);
+        QStringList bound;
+        for (const QKeySequence& k : Frame().Action(CommandId(command))->shortcuts())
+            bound << k.toString();
+        QCOMPARE(bound, keys);
+    }
+
+    void keyboardShortcutsWorkFromTheWindow() {
+        // Ctrl+N on an untouched document starts anew without asking; Ctrl+O opens the dialog.
+        QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Services().messages.size(), 0);
+        QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Services().openDialogs.size(), 1);
+        QCOMPARE(Services().openDialogs[0].filters,
+                 (QStringList{Utf8("pomu ﾌｧｲﾙ (*.pmr)"), Utf8("すべてのﾌｧｲﾙ (*.*)")}));
+    }
+
+    void toolbarIsMovableWithOurImages() {
+        QToolBar* bar = Frame().ToolBar();
+        QVERIFY(bar->isMovable());
+        QVERIFY(bar->isFloatable());
+        QCOMPARE(bar->allowedAreas(), Qt::AllToolBarAreas);
+        QCOMPARE(Frame().toolBarArea(bar), Qt::TopToolBarArea);
+        QStringList tips;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) {
+                tips << QStringLiteral("|");
+                continue;
+            }
+            tips << a->toolTip();
+            QVERIFY2(!a->icon().pixmap(16, 16).isNull(), qPrintable(a->toolTip()));
+        }
+        QCOMPARE(tips, (QStringList{Utf8("新規ﾌｧｲﾙ"), Utf8("開く"), Utf8("保存"), "|", Utf8("切り取り"),
+                                    Utf8("ｺﾋﾟｰ"), Utf8("貼り付け"), "|", Utf8("ﾊﾞｰｼﾞｮﾝ情報")}));
+
+        // The view menu hides and shows the toolbar and the status bar.
+        Frame().Action(CommandId::ViewToolbar)->trigger();
+        QVERIFY(bar->isHidden());
+        Frame().Action(CommandId::ViewToolbar)->trigger();
+        QVERIFY(bar->isVisible());
+        Frame().Action(CommandId::ViewStatusBar)->trigger();
+        QVERIFY(Frame().statusBar()->isHidden());
+    }
+
+    void everyImageRendersOffscreen() {
+        for (const char* name : {"pomuron", "new", "open", "save", "cut", "copy", "paste", "about", "play",
+                                 "stop", "playimmediately", "convert"}) {
+            QIcon icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+            QImage image = icon.pixmap(32, 32).toImage();
+            QVERIFY2(!image.isNull(), name);
+            // Something is drawn: not every pixel is transparent.
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y)
+                for (int x = 0; x < image.width() && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) > 0;
+            QVERIFY2(drawn, name);
+        }
+    }
+
+    void statusBarShowsPromptsOverTheMessagePane() {
+        QStringList panes;
+        for (const char* name : {"indicatorKana", "indicatorCaps", "indicatorNum", "indicatorScroll"}) {
+            panes << Child<QLabel>(name)->text();
+        }
+        QCOMPARE(panes, (QStringList{Utf8("ｶﾅ"), "CAP", "NUM", "SCRL"}));
+        Frame().SetMessageText(Utf8("擬音を作成できない文字列です"));
+
+        // Hovering a command shows its prompt; leaving it brings the message back.
+        Frame().Action(CommandId::Play)->showStatusText(&Frame());
+        QCOMPARE(Frame().statusBar()->currentMessage(), Utf8("編集中の擬音を再生する"));
+        QStatusTipEvent leave{QString()};
+        QApplication::sendEvent(&Frame(), &leave);
+        QVERIFY(Frame().statusBar()->currentMessage().isEmpty());
+        QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
+        QVERIFY(Child<QLabel>("messagePane")->isVisible());
+    }
+
+    void lockStatesComeFromTheKeyboardLeds() {
+        QString root = TempPath(QStringLiteral("leds"));
+        WriteFile(root + QStringLiteral("/input3::capslock/brightness"), "1\n");
+        WriteFile(root + QStringLiteral("/input3::numlock/brightness"), "0\n");
+        WriteFile(root + QStringLiteral("/input7::numlock/brightness"), "0\n");
+        KeyLockState locks(root);
+        QCOMPARE(locks.Query(KeyLockState::Lock::Caps), KeyLockState::State::On);
+        QCOMPARE(locks.Query(KeyLockState::Lock::Num), KeyLockState::State::Off);
+        QCOMPARE(locks.Query(KeyLockState::Lock::Scroll), KeyLockState::State::Unknown);
+        WriteFile(root + QStringLiteral("/input7::numlock/brightness"), "1\n");
+        QCOMPARE(locks.Query(KeyLockState::Lock::Num), KeyLockState::State::On);  // any keyboard counts
+    }
+
+    void aboutShowsTheVersion() {
+        QString caption, version, second;
+        bool hasOk = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            caption = dialog->windowTitle();
+            version = dialog->findChild<QLabel*>(QStringLiteral("aboutVersion"))->text();
+            second = dialog->findChild<QLabel*>(QStringLiteral("aboutSecondLine"))->text();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                if (b->text() == QStringLiteral("OK") && b->isDefault()) {
+                    hasOk = true;
+                    b->click();
+                }
+            }
+            if (!hasOk)
+                dialog->reject();
+        });
+        Frame().Action(CommandId::AppAbout)->trigger();
+        QCOMPARE(caption, Utf8("Pomuronのﾊﾞｰｼﾞｮﾝ情報"));
+        QCOMPARE(version, QStringLiteral("Pomuron Version 0.12"));
+        QVERIFY(!second.isEmpty());
+        QVERIFY(hasOk);
+    }
+
+    void helpFindsTheManual_data() {
+        QTest::addColumn<QStringList>("folders");  // relative to the test's folder
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder") << QStringList{"none1", "none2"} << false
+                                   << Utf8("説明書ファイルのあるパスが見つかりませんでした");
+        QTest::newRow("folder without the page")
+            << QStringList{"empty", "none"} << false << Utf8("説明書ファイルが見つかりませんでした");
+        QTest::newRow("beside the program") << QStringList{"manual", "none"} << true << QString();
+        QTest::newRow("in the data folder") << QStringList{"empty", "manual"} << true << QString();
+        QTest::newRow("browser fails") << QStringList{"manual"} << false << Utf8("説明書を開けません");
+    }
+    void helpFindsTheManual() {
+        QFETCH(QStringList, folders);
+        QFETCH(bool, opens);
+        QFETCH(QString, message);
+        QDir().mkpath(TempPath(QStringLiteral("help/empty")));
+        WriteFile(TempPath(QStringLiteral("help/manual/index.html")), "<html></html>");
+        QStringList paths;
+        for (const QString& f : folders)
+            paths << TempPath(QStringLiteral("help/") + f);
+        Frame().SetManualFolders(paths);
+        Services().openUrlResult = message.isEmpty() || opens;
+        Frame().Action(CommandId::Help)->trigger();
+        if (message.isEmpty()) {
+            QCOMPARE(Services().messages.size(), 0);
+            QCOMPARE(Services().openedUrls.size(), 1);
+            QCOMPARE(Services().openedUrls[0].toLocalFile(),
+                     TempPath(QStringLiteral("help/manual/index.html")));
+        } else {
+            QCOMPARE(Services().messages.size(), 1);
+            QCOMPARE(Services().messages[0].caption, Utf8("エラー"));
+            QCOMPARE(Services().messages[0].message, message);
+            QCOMPARE(Services().messages[0].icon, UiServices::Icon::None);
+        }
+    }
+
+    void helpLooksBesideTheProgramNotInTheCurrentFolder() {
+        QStringList folders = Frame().ManualFolders();
+        QVERIFY(folders.size() >= 2);
+        QCOMPARE(folders[0], QCoreApplication::applicationDirPath() + QStringLiteral("/document"));
+        // Then the installed data folder, never a folder relative to the current one.
+        for (const QString& f : folders) {
+            QVERIFY2(QDir::isAbsolutePath(f), qPrintable(f));
+            QVERIFY2(f == folders[0] || f.endsWith(QStringLiteral("/pomuron/document")), qPrintable(f));
+        }
+        // The build puts the manual beside the window program.
+        QVERIFY(QFile::exists(QStringLiteral(POMURON_BUILT_MANUAL)));
+    }
+};
+
+UI_TEST_SUITE(FrameTest)
+#include "FrameTest.moc"

@@ -1,0 +1,200 @@
+#include "UiTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QMap>
+#include <QSettings>
+#include <QTest>
+
+#include "CPomuronApp.h"
+#include "CPomuronDoc.h"
+#include "CPomuronView.h"
+#include "KanaEdit.h"
+#include "SoundOutput.h"
+#include "Trace.h"
+
+void FakeServices::Reset() {
+    messages.clear();
+    answers.clear();
+    saveDialogs.clear();
+    openDialogs.clear();
+    saveAnswers.clear();
+    openAnswers.clear();
+    openedUrls.clear();
+    openUrlResult = true;
+    unexpectedQuestions = 0;
+}
+
+UiServices::Answer FakeServices::Message(QWidget*, const QString& caption, const QString& message,
+                                         Buttons buttons, Icon icon) {
+    messages.append({caption, message, buttons, icon});
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (answers.isEmpty()) {
+        ++unexpectedQuestions;
+        return Answer::Cancel;
+    }
+    return answers.takeFirst();
+}
+
+QString FakeServices::SaveFileName(QWidget*, const FileDialog& dialog) {
+    saveDialogs.append(dialog);
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
+QString FakeServices::OpenFileName(QWidget*, const FileDialog& dialog) {
+    openDialogs.append(dialog);
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+bool FakeServices::OpenUrl(const QUrl& url) {
+    openedUrls.append(url);
+    return openUrlResult;
+}
+
+namespace uitest {
+
+CPomuronApp& App() {
+    return *static_cast<CPomuronApp*>(QCoreApplication::instance());
+}
+
+FakeServices& Services() {
+    return static_cast<FakeServices&>(App().Services());
+}
+
+bool Start(const QStringList& arguments) {
+    Services().Reset();
+    bool started = App().InitInstance(QStringList{QStringLiteral("pomuron")} + arguments);
+    // The program traces every render to standard output; the tests' logs keep to their results.
+    trace::SetOutput(nullptr);
+    if (!started)
+        return false;
+    Frame().activateWindow();
+    return QTest::qWaitForWindowActive(&Frame());
+}
+
+void ClearSettings() {
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+CMainFrame& Frame() {
+    return *App().MainFrame();
+}
+CPomuronView& View() {
+    return *Frame().View();
+}
+CPomuronDoc& Doc() {
+    return *App().Document();
+}
+KanaEdit& TextBox() {
+    return *View().TextBox();
+}
+
+void TypeKeys(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n;
+    }
+}
+
+void CommitText(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+void ReplaceText(const QString& text) {
+    TextBox().setFocus();
+    TextBox().selectAll();
+    if (TextBox().hasSelectedText())
+        QTest::keyClick(&TextBox(), Qt::Key_Delete);
+    TypeKeys(&TextBox(), text);
+}
+
+bool WaitForImage(int timeoutMs) {
+    return QTest::qWaitFor(
+        [] {
+            PlaybackJob* job = Doc().GetCurrentJob();
+            return job && job->IsImageReady();
+        },
+        timeoutMs);
+}
+
+quint64 SoundToken() {
+    return SoundOutput::Instance().CurrentToken();
+}
+
+QString Utf8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QString TempPath(const QString& name) {
+    QString root =
+        qEnvironmentVariable("POMURON_UI_TEST_DIR", QDir::tempPath() + QStringLiteral("/pomuron-ui"));
+    return QDir(root).filePath(QStringLiteral("files/") + name);
+}
+
+}  // namespace uitest
+
+namespace {
+QMap<QString, UiSuiteFactory>& Suites() {
+    static QMap<QString, UiSuiteFactory> suites;
+    return suites;
+}
+}  // namespace
+
+bool RegisterUiSuite(const char* name, UiSuiteFactory factory) {
+    Suites().insert(QString::fromLatin1(name), std::move(factory));
+    return true;
+}
+
+// Runs one suite: pomuron_ui_tests SUITE [QtTest options]. Each suite runs in a process of its
+// own, with a home, settings and runtime folder of its own (see CMakeLists.txt).
+int RunUiSuite(int argc, char** argv);
+int RunUiSuite(int argc, char** argv) {
+    if (argc < 2 || !Suites().contains(QString::fromLatin1(argv[1]))) {
+        fprintf(stderr, "usage: %s SUITE [QtTest options]; suites:", argv[0]);
+        for (const QString& s : Suites().keys())
+            fprintf(stderr, " %s", qPrintable(s));
+        fprintf(stderr, "\n");
+        return 2;
+    }
+    QString suite = QString::fromLatin1(argv[1]);
+
+    // Own folders, as the test's environment names them; the runtime folder must be private.
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+        QString dir = qEnvironmentVariable(var);
+        if (!dir.isEmpty())
+            QDir().mkpath(dir);
+    }
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        QFile::setPermissions(runtime,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    int qtArgc = argc - 1;
+    std::vector<char*> qtArgv{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        qtArgv.push_back(argv[i]);
+    qtArgv.push_back(nullptr);
+
+    CPomuronApp app(qtArgc, qtArgv.data());
+    app.setQuitOnLastWindowClosed(false);
+    app.SetServices(std::make_unique<FakeServices>());
+
+    // A clean slate: no recent files from an earlier run, an empty folder for files.
+    uitest::ClearSettings();
+    QDir files(uitest::TempPath(QString()));
+    files.removeRecursively();
+    QDir().mkpath(files.path());
+
+    std::unique_ptr<QObject> test(Suites()[suite]());
+    int result = QTest::qExec(test.get(), qtArgc, qtArgv.data());
+    app.ExitInstance();
+    SoundOutput::Instance().Shutdown();
+    return result;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// Shared pieces of the window tests: the application under test, a stand-in for the desktop's
+// dialogs, and helpers that type and wait the way a user's input arrives.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+#include "UiServices.h"
+
+class CMainFrame;
+class CPomuronApp;
+class CPomuronDoc;
+class CPomuronView;
+class KanaEdit;
+class PlaybackJob;
+class QWidget;
+
+// Answers the program's questions from queues that a test fills, and records what was asked.
+// A question without a queued answer is answered Cancel and counted as unexpected.
+class FakeServices : public UiServices {
+public:
+    struct Shown {
+        QString caption;
+        QString message;
+        Buttons buttons;
+        Icon icon;
+    };
+
+    QList<Shown> messages;
+    QList<Answer> answers;
+    QList<FileDialog> saveDialogs;
+    QList<FileDialog> openDialogs;
+    QStringList saveAnswers;
+    QStringList openAnswers;
+    QList<QUrl> openedUrls;
+    bool openUrlResult = true;
+    int unexpectedQuestions = 0;
+
+    void Reset();
+    QString LastMessage() const { return messages.isEmpty() ? QString() : messages.last().message; }
+
+    Answer Message(QWidget* owner, const QString& caption, const QString& message, Buttons buttons,
+                   Icon icon) override;
+    QString SaveFileName(QWidget* owner, const FileDialog& dialog) override;
+    QString OpenFileName(QWidget* owner, const FileDialog& dialog) override;
+    bool OpenUrl(const QUrl& url) override;
+};
+
+namespace uitest {
+
+CPomuronApp& App();
+FakeServices& Services();
+// A fresh start of the program with these arguments after the program's name, its window shown
+// and active; the dialogs' queues emptied. False when start-up failed.
+bool Start(const QStringList& arguments = {});
+// Forgets the per-user settings (the recent-file list) before the next Start.
+void ClearSettings();
+CMainFrame& Frame();
+CPomuronView& View();
+CPomuronDoc& Doc();
+KanaEdit& TextBox();
+
+template <class T>
+T* Child(const char* name);
+
+// Types each character as a key press with that text, as a keyboard layout delivers it.
+void TypeKeys(QWidget* widget, const QString& text);
+// Commits text as an input method does (how kana usually arrive).
+void CommitText(QWidget* widget, const QString& text);
+// Replaces the text box's text as a user would: select all, then type.
+void ReplaceText(const QString& text);
+
+// Waits until the document's current job has its image (true) or the time is up.
+bool WaitForImage(int timeoutMs = 10000);
+// The token of the sound last started; it changes with every play.
+quint64 SoundToken();
+
+QString Utf8(const char* s);
+
+// The folder for this run's files, emptied at the start of each test suite.
+QString TempPath(const QString& name);
+
+}  // namespace uitest
+
+// Registers a test object under its class name for the test runner.
+using UiSuiteFactory = std::function<QObject*()>;
+bool RegisterUiSuite(const char* name, UiSuiteFactory factory);
+#define UI_TEST_SUITE(Class) \
+    static const bool registered##Class = RegisterUiSuite(#Class, [] { return new Class; });
+
+#include <QWidget>
+
+#include "CMainFrame.h"
+
+template <class T>
+T* uitest::Child(const char* name) {
+    return Frame().findChild<T*>(QLatin1String(name));
+}

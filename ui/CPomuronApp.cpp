@@ -1,0 +1,83 @@
+#include "CPomuronApp.h"
+
+#include <QAction>
+#include <QIcon>
+#include <cstdio>
+
+#include "CAboutDlg.h"
+#include "CMainFrame.h"
+#include "CPomuronDoc.h"
+#include "CPomuronView.h"
+#include "Cp932.h"
+#include "SoundOutput.h"
+#include "Trace.h"
+#include "UiServices.h"
+
+// The resources are compiled into the static library: register them before the first icon.
+static void InitResources() {
+    Q_INIT_RESOURCE(pomuron);
+}
+
+CPomuronApp::CPomuronApp(int& argc, char** argv)
+    : QApplication(argc, argv), services(std::make_unique<UiServices>()) {
+    InitResources();
+    // The per-user settings (the recent-file list) live under Yoruzen/Pomuron.
+    setOrganizationName(QStringLiteral("Yoruzen"));
+    setApplicationName(QStringLiteral("Pomuron"));
+    setApplicationVersion(QStringLiteral("0.12"));
+    setDesktopFileName(QStringLiteral("pomuron"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg")));
+}
+
+CPomuronApp::~CPomuronApp() {
+    ExitInstance();
+}
+
+void CPomuronApp::SetServices(std::unique_ptr<UiServices> replacement) {
+    services = std::move(replacement);
+}
+
+bool CPomuronApp::InitInstance(const QStringList& arguments) {
+    ExitInstance();
+    trace::SetOutput(stdout);
+    trace::SetTextConverter(&Cp932ToUtf8Lossy);
+
+    // The first argument that is not an option names the document; "--" ends the options.
+    QString file;
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size() && file.isEmpty(); ++i) {
+        const QString& a = arguments[i];
+        if (options && a == QStringLiteral("--")) {
+            options = false;
+        } else if (!options || !a.startsWith(QLatin1Char('-'))) {
+            file = a;
+        }
+    }
+
+    doc = std::make_unique<CPomuronDoc>();
+    frame = std::make_unique<CMainFrame>(*doc, *services);
+    connect(frame->Action(CommandId::AppAbout), &QAction::triggered, this, &CPomuronApp::OnAppAbout);
+
+    if (file.isEmpty()) {
+        doc->OnNewDocument();
+        frame->View()->OnInitialUpdate();
+        frame->UpdateTitle();
+    } else if (frame->OpenDocumentFile(file) != CMainFrame::OpenResult::Opened) {
+        ExitInstance();
+        return false;
+    }
+    frame->show();
+    return true;
+}
+
+void CPomuronApp::ExitInstance() {
+    if (doc)
+        doc->WaitForJobs();
+    frame.reset();
+    doc.reset();
+}
+
+void CPomuronApp::OnAppAbout() {
+    CAboutDlg about(frame.get());
+    about.exec();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+#include <memory>
+
+class CMainFrame;
+class CPomuronDoc;
+class UiServices;
+
+// The application: the one document, its main frame and view, and start-up.
+class CPomuronApp : public QApplication {
+    Q_OBJECT
+public:
+    CPomuronApp(int& argc, char** argv);
+    ~CPomuronApp() override;
+
+    // Replaces the message boxes, file dialogs and browser (tests); before InitInstance.
+    void SetServices(std::unique_ptr<UiServices> replacement);
+
+    // Start-up with the program's arguments (the first is the program itself): a new untitled
+    // document, or the one document named. False when that document could not be opened (the
+    // user has been told why); the program then ends.
+    bool InitInstance(const QStringList& arguments);
+    // Ends the document's jobs and destroys the frame and the document.
+    void ExitInstance();
+
+    CMainFrame* MainFrame() const { return frame.get(); }
+    CPomuronDoc* Document() const { return doc.get(); }
+    UiServices& Services() const { return *services; }
+
+    void OnAppAbout();
+
+private:
+    std::unique_ptr<UiServices> services;
+    std::unique_ptr<CPomuronDoc> doc;
+    std::unique_ptr<CMainFrame> frame;
+};

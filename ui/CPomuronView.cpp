@@ -1,0 +1,305 @@
+// The form's layout and its parameter controls: sliders, number boxes and lists.
+#include "CPomuronView.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "CMainFrame.h"
+#include "CPomuronDoc.h"
+#include "Cp932.h"
+#include "KanaEdit.h"
+
+namespace {
+
+QLineEdit* NumberBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setFocusPolicy(Qt::ClickFocus);  // no tab stop
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    return box;
+}
+
+QSlider* Slider(QWidget* parent, const char* name) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QLatin1String(name));
+    slider->setFocusPolicy(Qt::StrongFocus);
+    slider->setMinimumWidth(120);
+    return slider;
+}
+
+QPushButton* IconButton(QWidget* parent, const char* name, const char* icon, CommandId id) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    int side = parent->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    button->setIconSize(QSize(side, side));
+    button->setFixedSize(side + 12, side + 12);
+    button->setToolTip(QString::fromUtf8(TextOf(id).tip));
+    button->setAccessibleName(QString::fromUtf8(TextOf(id).tip));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox* Group(QWidget* parent, const char* title, QWidget* a, QWidget* b = nullptr) {
+    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(a, 1);
+    if (b)
+        row->addWidget(b);
+    return group;
+}
+
+// As atoi: leading blanks, an optional sign, then digits up to the first other character.
+int Atoi(const QString& text) {
+    return std::atoi(text.left(119).toLatin1().constData());
+}
+
+}  // namespace
+
+CPomuronView::CPomuronView(CPomuronDoc& docIn, CMainFrame& frameIn, QWidget* parent)
+    : QWidget(parent), doc(docIn), frame(frameIn) {
+    setObjectName(QStringLiteral("pomuronView"));
+    BuildForm();
+    ConnectControls();
+    ConnectCommands();
+    progressTimer = startTimer(100);
+}
+
+CPomuronView::~CPomuronView() {
+    if (progressTimer)
+        killTimer(progressTimer);
+}
+
+void CPomuronView::BuildForm() {
+    auto* voice = new QGroupBox(QStringLiteral("擬音"), this);
+    stopButton = IconButton(voice, "stopButton", "stop", CommandId::Stop);
+    playButton = IconButton(voice, "playButton", "play", CommandId::Play);
+    playImmediatelyButton =
+        IconButton(voice, "playImmediatelyButton", "playimmediately", CommandId::PlayImmediately);
+    playImmediatelyButton->setCheckable(true);
+    convertButton = IconButton(voice, "convertButton", "convert", CommandId::ConvertToWave);
+    convertButton->setVisible(false);
+    progressBar = new QProgressBar(voice);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    kanaEdit = new KanaEdit(voice);
+    kanaEdit->setObjectName(QStringLiteral("kanaEdit"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(stopButton);
+    buttons->addWidget(playButton);
+    buttons->addWidget(playImmediatelyButton);
+    buttons->addWidget(convertButton);
+    buttons->addStretch(1);
+    buttons->addWidget(progressBar, 2);
+    auto* voiceLayout = new QVBoxLayout(voice);
+    voiceLayout->addLayout(buttons);
+    voiceLayout->addWidget(kanaEdit);
+
+    params[Length] = {Slider(this, "lengthSlider"), NumberBox(this, "lengthBox")};
+    params[Volume] = {Slider(this, "volumeSlider"), NumberBox(this, "volumeBox")};
+    params[Intonation] = {Slider(this, "intonationSlider"), NumberBox(this, "intonationBox")};
+    params[Pitch] = {Slider(this, "pitchSlider"), NumberBox(this, "pitchBox")};
+
+    rateList = new QComboBox(this);
+    rateList->setObjectName(QStringLiteral("rateList"));
+    rateList->addItems({QStringLiteral("11KHz"), QStringLiteral("22KHz"), QStringLiteral("44KHz")});
+    bitsList = new QComboBox(this);
+    bitsList->setObjectName(QStringLiteral("bitsList"));
+    bitsList->addItems({QStringLiteral("8ビット"), QStringLiteral("16ビット")});
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Group(this, "再生時間", params[Length].slider, params[Length].box), 0, 0);
+    grid->addWidget(Group(this, "抑揚", params[Intonation].slider, params[Intonation].box), 0, 1);
+    grid->addWidget(Group(this, "音量", params[Volume].slider, params[Volume].box), 1, 0);
+    grid->addWidget(Group(this, "音の高さ", params[Pitch].slider, params[Pitch].box), 1, 1);
+    grid->addWidget(Group(this, "サンプリング周波数", rateList), 2, 0);
+    grid->addWidget(Group(this, "サンプリングビット数", bitsList), 2, 1);
+
+    auto* form = new QVBoxLayout(this);
+    form->addWidget(voice);
+    form->addLayout(grid);
+    form->addStretch(1);
+
+    // The tab order of the form: text, sliders, lists, then the buttons.
+    QWidget* order[] = {kanaEdit,
+                        params[Length].slider,
+                        params[Volume].slider,
+                        params[Intonation].slider,
+                        params[Pitch].slider,
+                        rateList,
+                        bitsList,
+                        stopButton,
+                        playButton,
+                        playImmediatelyButton,
+                        convertButton};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void CPomuronView::ConnectControls() {
+    for (int i = 0; i < ParamCount; ++i) {
+        Param p = static_cast<Param>(i);
+        QSlider* slider = params[p].slider;
+        connect(slider, &QSlider::valueChanged, this, [this, p](int v) { OnSliderMoved(p, v); });
+        slider->installEventFilter(this);
+    }
+    connect(params[Length].box, &QLineEdit::textChanged, this, &CPomuronView::OnLengthBoxChanged);
+    connect(rateList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnRateChanged);
+    connect(bitsList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnBitsChanged);
+}
+
+bool CPomuronView::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < ParamCount; ++i) {
+        if (watched != params[i].slider)
+            continue;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            mouseDown[i] = true;
+        } else if (event->type() == QEvent::MouseButtonRelease && mouseDown[i]) {
+            // Committed once the slider has handled the release, as after the release of capture.
+            QMetaObject::invokeMethod(
+                this, [this, p = static_cast<Param>(i)] { OnSliderReleased(p); }, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int CPomuronView::DocumentValue(Param p) const {
+    switch (p) {
+        case Intonation:
+            return doc.GetIntonation();
+        case Pitch:
+            return doc.GetPitch();
+        case Volume:
+            return doc.GetVolume();
+        default:
+            return doc.GetLengthMs();
+    }
+}
+
+void CPomuronView::Commit(Param p, int value, bool refreshBox) {
+    switch (p) {
+        case Intonation:
+            doc.SetIntonation(value);
+            break;
+        case Pitch:
+            doc.SetPitch(value);
+            break;
+        case Volume:
+            doc.SetVolume(value);
+            break;
+        default:
+            // The document rounds to a whole per-kana length: the box shows what it kept.
+            doc.SetLengthMs(value);
+            break;
+    }
+    if (refreshBox)
+        params[p].box->setText(QString::number(DocumentValue(p)));
+}
+
+void CPomuronView::SetLengthRange() {
+    int n = doc.GetKanaCount();
+    QSignalBlocker block(params[Length].slider);
+    params[Length].slider->setRange(50 * n, 450 * n);
+}
+
+void CPomuronView::OnSliderMoved(Param p, int value) {
+    if (filling)
+        return;
+    // A drag shows its value live; the settings check waits for the release.
+    Commit(p, value, true);
+    if (!mouseDown[p])
+        UpdateControlStates();
+}
+
+void CPomuronView::OnSliderReleased(Param p) {
+    mouseDown[p] = false;
+    Commit(p, params[p].slider->value(), true);
+    UpdateControlStates();
+}
+
+void CPomuronView::OnLengthBoxChanged(const QString& typed) {
+    // The box is read-only; a text that arrives while it has the focus is taken all the same.
+    if (filling || !params[Length].box->hasFocus())
+        return;
+    int v = Atoi(typed);
+    QSlider* slider = params[Length].slider;
+    if (v >= slider->minimum() && v <= slider->maximum())
+        doc.SetLengthMs(v);
+}
+
+void CPomuronView::OnRateChanged(int index) {
+    if (filling)
+        return;
+    doc.SetRateIndex(index);
+    UpdateControlStates();
+}
+
+void CPomuronView::OnBitsChanged(int index) {
+    if (filling)
+        return;
+    doc.SetBitsIndex(index);
+    UpdateControlStates();
+}
+
+void CPomuronView::OnInitialUpdate() {
+    frame.FitToForm();
+    kanaEdit->setFocus();
+    playEnabled = 0;
+    stopEnabled = 0;
+    if (doc.GetText()[0] != '\0')
+        doc.DecodeText();
+
+    filling = true;
+    for (Param p : {Intonation, Pitch, Volume}) {
+        QSlider* slider = params[p].slider;
+        slider->setRange(0, 100);
+        slider->setValue(DocumentValue(p));
+        Commit(p, DocumentValue(p), true);
+    }
+    SetLengthRange();
+    params[Length].slider->setValue(doc.GetLengthMs());
+    if (doc.GetLengthMs() > 0) {
+        Commit(Length, doc.GetLengthMs(), true);
+    } else {
+        params[Length].box->setText(QStringLiteral("0"));
+    }
+
+    TextResult shown = Cp932ToUtf8(doc.GetText());
+    kanaEdit->PutText(QString::fromStdString(shown.ok ? shown.text : Cp932ToUtf8Lossy(doc.GetText())));
+    progressBar->setRange(0, 100);
+    bitsList->setCurrentIndex(doc.GetBitsIndex());
+    rateList->setCurrentIndex(doc.GetRateIndex());
+    filling = false;
+
+    UpdateControlStates();
+}
+
+void CPomuronView::UpdateControlStates() {
+    bool valid = doc.StartJobIfChanged(playImmediately != 0);
+    playEnabled = valid ? 1 : 0;
+    stopEnabled = playEnabled;
+    bool message = !valid && doc.GetText()[0] != '\0';
+    frame.SetMessageText(QString::fromUtf8(message ? text::CannotMakeSound : text::IdleMessage));
+    playButton->setEnabled(playEnabled);
+    playImmediatelyButton->setEnabled(playEnabled);
+    convertButton->setEnabled(playEnabled);
+    stopButton->setEnabled(stopEnabled);
+    UpdateCommandStates();
+}

@@ -1,0 +1,218 @@
+#include "KanaEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStringView>
+#include <QValidator>
+
+#include "Commands.h"
+#include "Cp932.h"
+
+namespace {
+
+bool IsControl(uint c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// CP932 bytes of a text, or -1 when a character cannot be held (controls included: the record
+// ends at the first NUL and the decoder knows no line breaks).
+int Cp932Size(QStringView text) {
+    for (uint c : text.toUcs4()) {
+        if (IsControl(c))
+            return -1;
+    }
+    TextResult r = Utf8ToCp932(text.toUtf8().toStdString());
+    return r.ok ? static_cast<int>(r.text.size()) : -1;
+}
+
+}  // namespace
+
+namespace {
+
+// What a text costs in the record: the CP932 bytes of the characters it can hold, and how many
+// it cannot hold.
+struct Measure {
+    int bytes = 0;
+    int unholdable = 0;
+};
+
+Measure MeasureText(QStringView text) {
+    int whole = Cp932Size(text);
+    if (whole >= 0)
+        return {whole, 0};
+    Measure m;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        int size = Cp932Size(text.mid(i, n));
+        if (size < 0) {
+            ++m.unholdable;
+        } else {
+            m.bytes += size;
+        }
+        i += n;
+    }
+    return m;
+}
+
+}  // namespace
+
+// Refuses an edit that adds a character CP932 cannot hold or grows the text past the limit. A text
+// that already breaks a rule (one from a document file may) can still be edited and shortened,
+// as the Windows edit control lets a text longer than its limit shrink.
+class Cp932LimitValidator : public QValidator {
+public:
+    Cp932LimitValidator(int limitBytesIn, QObject* parent) : QValidator(parent), limitBytes(limitBytesIn) {}
+
+    State validate(QString& input, int&) const override {
+        Measure m = MeasureText(input);
+        if (m.unholdable > accepted.unholdable) {
+            lastUnholdable = true;
+            return Invalid;
+        }
+        if (m.bytes > limitBytes && m.bytes > accepted.bytes) {
+            lastUnholdable = false;
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+    void Accepted(const QString& text) { accepted = MeasureText(text); }
+    bool LastUnholdable() const { return lastUnholdable; }
+
+private:
+    int limitBytes;
+    Measure accepted;
+    mutable bool lastUnholdable = false;
+};
+
+KanaEdit::KanaEdit(QWidget* parent)
+    : QLineEdit(parent), validator(new Cp932LimitValidator(kLimitBytes, this)) {
+    setValidator(validator);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { validator->Accepted(t); });
+    connect(this, &QLineEdit::inputRejected, this, &KanaEdit::OnInputRejected);
+}
+
+KanaEdit::~KanaEdit() = default;
+
+void KanaEdit::PutText(const QString& t) {
+    // Measured first: the line edit checks the new text as it takes it, and a text it finds invalid
+    // would make it keep every later edit unchecked.
+    validator->Accepted(t);
+    setText(t);
+}
+
+std::string KanaEdit::Cp932Text() const {
+    TextResult r = Utf8ToCp932(text().toUtf8().toStdString());
+    return r.ok ? r.text : std::string();
+}
+
+void KanaEdit::OnInputRejected() {
+    Refuse(validator->LastUnholdable());
+}
+
+void KanaEdit::Refuse(bool unholdable) {
+    if (!unholdable)
+        QApplication::beep();
+    emit InputRefused(unholdable);
+}
+
+void KanaEdit::PasteFitting() {
+    if (isReadOnly())
+        return;
+    QString clip = QApplication::clipboard()->text();
+    clip.remove(QLatin1Char('\r'));
+    clip.remove(QLatin1Char('\n'));
+    if (clip.isEmpty())
+        return;
+
+    QString kept = text();
+    if (hasSelectedText())
+        kept.remove(selectionStart(), selectedText().size());
+    int room = kLimitBytes - MeasureText(kept).bytes;
+
+    // Take whole characters (a surrogate pair is one) while they fit.
+    QString fitting;
+    for (qsizetype i = 0; i < clip.size();) {
+        qsizetype n = (clip[i].isHighSurrogate() && i + 1 < clip.size()) ? 2 : 1;
+        int size = Cp932Size(QStringView(clip).mid(i, n));
+        if (size < 0) {
+            Refuse(true);
+            return;
+        }
+        if (size > room)
+            break;
+        room -= size;
+        fitting += QStringView(clip).mid(i, n);
+        i += n;
+    }
+    if (fitting.isEmpty()) {
+        Refuse(false);
+        return;
+    }
+    // The line edit's own paste keeps the paste a step of its own in the undo history.
+    if (fitting == QApplication::clipboard()->text()) {
+        QLineEdit::paste();
+    } else {
+        insert(fitting);
+    }
+}
+
+bool KanaEdit::CanSelectAll() const {
+    return !text().isEmpty() && selectedText() != text();
+}
+
+void KanaEdit::SelectWhole() {
+    // From the start to the end, the caret at the end and scrolled into view.
+    setSelection(0, text().size());
+    setFocus();
+}
+
+void KanaEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit PlayRequested();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteFitting();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void KanaEdit::contextMenuEvent(QContextMenuEvent* event) {
+    if (contextActions.isEmpty()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    // The window's own edit commands, in its words and through its fitting paste.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : contextActions) {
+        if (!action) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(action);
+        if (action->objectName() == QStringLiteral("command%1").arg(static_cast<int>(CommandId::EditPaste))) {
+            QAction* erase = menu->addAction(QStringLiteral("削除(&D)"), this, &KanaEdit::del);
+            erase->setEnabled(hasSelectedText() && !isReadOnly());
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void KanaEdit::dragEnterEvent(QDragEnterEvent* event) {
+    // Files dropped here are documents for the window to open, not text to insert.
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+// The desktop services that the frame and the view ask the user through: message boxes, file
+// dialogs and the browser. Every call blocks until answered. Tests replace this object so that
+// they can answer without a person at the screen.
+class UiServices {
+public:
+    enum class Buttons { Ok, YesNoCancel };
+    enum class Icon { None, Warning };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    struct FileDialog {
+        QString title;
+        QString proposal;       // initial path or file name; may be empty
+        QStringList filters;    // e.g. "Waveファイル(*.wav)"; the first is selected
+        QString defaultSuffix;  // appended when the chosen name has none
+    };
+
+    virtual ~UiServices() = default;
+
+    virtual Answer Message(QWidget* owner, const QString& caption, const QString& message, Buttons buttons,
+                           Icon icon);
+    // The chosen path, or an empty string when the user cancelled.
+    virtual QString SaveFileName(QWidget* owner, const FileDialog& dialog);
+    virtual QString OpenFileName(QWidget* owner, const FileDialog& dialog);
+    // Hands a local file to the desktop's default program for it; false when that failed.
+    virtual bool OpenUrl(const QUrl& url);
+};
