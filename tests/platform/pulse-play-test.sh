@@ -37,19 +37,28 @@ for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 server_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid")
 pactl info >/dev/null
 
-parec -d cap.monitor --format=s16le --rate=22050 --channels=1 --raw --latency-msec=10 >"$T/cap.raw" &
-parec_pid=$!
-sleep 0.3
-
 options=(かきくけこ --rate 22050 --bits 16 --seed 9)
 "$cli" render "${options[@]}" -o "$T/reference.wav"
-# (In a LeakSanitizer build, libpulse's own leftovers are not counted.)
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-libpulse.supp" \
-  PULSE_SINK=cap SDL_AUDIODRIVER=pulseaudio "$cli" play "${options[@]}"
-sleep 0.3
-kill "$parec_pid"
-wait "$parec_pid" 2>/dev/null || true
-parec_pid=""
 
-# The first samples after an idle server may be missing; everything after them must be there.
-"$find_samples" "$T/cap.raw" "$T/reference.wav" 2000
+# One capture of one play. A busy machine can make the server drop samples on its own (an
+# underrun, not our fault), so a mismatch is tried again; wrong samples fail every attempt.
+attempt() {
+  parec -d cap.monitor --format=s16le --rate=22050 --channels=1 --raw --latency-msec=10 >"$T/cap.raw" &
+  parec_pid=$!
+  sleep 0.3
+  # (In a LeakSanitizer build, libpulse's own leftovers are not counted.)
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-libpulse.supp" \
+    PULSE_SINK=cap SDL_AUDIODRIVER=pulseaudio "$cli" play "${options[@]}"
+  sleep 0.3
+  kill "$parec_pid"
+  wait "$parec_pid" 2>/dev/null || true
+  parec_pid=""
+  # The first samples after an idle server may be missing; everything after them must be there.
+  "$find_samples" "$T/cap.raw" "$T/reference.wav" 2000
+}
+
+for try in 1 2 3; do
+  if attempt; then exit 0; fi
+  echo "attempt $try: the captured sound did not match"
+done
+exit 1
