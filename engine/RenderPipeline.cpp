@@ -8,6 +8,7 @@
 #include "OnsetReader.h"
 #include "PitchReader.h"
 #include "TimeCurve.h"
+#include "Trace.h"
 #include "WaveformReader.h"
 
 namespace {
@@ -42,6 +43,7 @@ bool Refuse(const RenderParams& params, std::string& reason) {
 }  // namespace
 
 RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave) {
+    trace::FlushAtEnd flush;
     const char* text = params.text.c_str();
     if (text[0] == '\0')
         return {RenderStatus::EmptyText, {}};

@@ -86,6 +86,7 @@ std::string Rest(const std::string& text, std::size_t pos) {
 }  // namespace
 
 std::unique_ptr<KanaSequence> KanaDecoder::Decode(const char* input) const {
+    trace::FlushAtEnd flush;
     auto sequence = std::make_unique<KanaSequence>();
     std::string text(input);  // the working copy; folding writes into it
 

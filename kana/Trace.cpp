@@ -10,13 +10,22 @@ namespace {
 std::atomic<std::FILE*> output{nullptr};
 std::atomic<TextConverter> converter{nullptr};
 std::mutex writeLock;  // renders on several job threads may trace at once
+std::string pending;   // lines not yet written: one write per batch, not per line
+constexpr std::size_t kBatchBytes = 16384;
+
+void WritePending(std::FILE* out) {
+    if (out && !pending.empty()) {
+        std::fwrite(pending.data(), 1, pending.size(), out);
+        std::fflush(out);
+    }
+    pending.clear();
+}
 
 }  // namespace
 
 void SetOutput(std::FILE* out) {
     std::lock_guard lock(writeLock);
-    if (std::FILE* old = output.load())
-        std::fflush(old);
+    WritePending(output.load());
     output.store(out);
 }
 
@@ -29,14 +38,27 @@ bool Enabled() {
 }
 
 void Printf(const char* format, ...) {
-    std::FILE* out = output.load(std::memory_order_relaxed);
-    if (!out)
+    if (!Enabled())
         return;
-    std::lock_guard lock(writeLock);
+    char line[512];
     va_list args;
     va_start(args, format);
-    std::vfprintf(out, format, args);
+    int n = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    if (n < 0)
+        return;
+    std::string longLine;
+    if (static_cast<std::size_t>(n) >= sizeof line) {
+        longLine.resize(static_cast<std::size_t>(n) + 1);
+        va_start(args, format);
+        std::vsnprintf(longLine.data(), longLine.size(), format, args);
+        va_end(args);
+        longLine.resize(static_cast<std::size_t>(n));
+    }
+    std::lock_guard lock(writeLock);
+    pending.append(longLine.empty() ? line : longLine.c_str(), static_cast<std::size_t>(n));
+    if (pending.size() >= kBatchBytes)
+        WritePending(output.load());
 }
 
 std::string Cp932Text(std::string_view cp932) {
@@ -46,9 +68,10 @@ std::string Cp932Text(std::string_view cp932) {
 }
 
 void Flush() {
+    if (!Enabled())
+        return;
     std::lock_guard lock(writeLock);
-    if (std::FILE* out = output.load())
-        std::fflush(out);
+    WritePending(output.load());
 }
 
 }  // namespace trace

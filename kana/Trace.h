@@ -23,6 +23,15 @@ void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The UTF-8 form of a CP932 text, for a %s of Printf.
 std::string Cp932Text(std::string_view cp932);
 
+// Writes the lines gathered so far; callers flush at the end of a decode or a render.
 void Flush();
+
+// Flushes when the scope it guards ends, however it ends.
+struct FlushAtEnd {
+    FlushAtEnd() = default;
+    FlushAtEnd(const FlushAtEnd&) = delete;
+    FlushAtEnd& operator=(const FlushAtEnd&) = delete;
+    ~FlushAtEnd() { Flush(); }
+};
 
 }  // namespace trace
