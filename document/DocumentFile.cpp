@@ -1,12 +1,12 @@
 #include "DocumentFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "AtomicFile.h"
 
 namespace {
 
@@ -50,42 +50,6 @@ private:
 
 std::string SystemError(const char* what, const std::string& path, int err) {
     return std::string(what) + " " + path + ": " + std::strerror(err);
-}
-
-std::string DirectoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A fresh file beside the target, created exclusively so that two savers never share it.
-int CreateTemporary(const std::string& path, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 }  // namespace
@@ -182,35 +146,10 @@ bool ReadDocumentFile(const std::string& path, SynthSettings& out, std::string& 
 
 bool WriteDocumentFile(const std::string& path, const SynthSettings& s, std::string& error) {
     std::vector<std::uint8_t> bytes = StoreDocument(s);
-    std::string tempPath;
-    int fd = CreateTemporary(path, tempPath);
-    if (fd < 0) {
-        error = SystemError("cannot create", path, errno);
-        return false;
-    }
-    struct stat existing {};
-    bool keepMode = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    bool ok = (!keepMode || ::fchmod(fd, existing.st_mode & 07777) == 0) &&
-              WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        error = SystemError("cannot write", path, err);
-        return false;
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    AtomicWriteFailure failure;
+    if (WriteFileAtomically(path, bytes.data(), bytes.size(), failure))
+        return true;
+    error = SystemError(failure.stage == AtomicWriteFailure::Create ? "cannot create" : "cannot write", path,
+                        failure.code);
+    return false;
 }

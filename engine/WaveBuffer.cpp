@@ -1,8 +1,5 @@
 #include "WaveBuffer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -10,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "AtomicFile.h"
 #include "Trace.h"
 
 namespace {
@@ -31,38 +29,8 @@ void Put16(std::uint8_t* at, std::uint16_t v) {
     at[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-std::string Reason(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Creates a new, unused file next to path; the umask applies as it would to path itself.
-int CreateTemporary(const std::string& path, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1));
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+std::string Reason(const char* what, int code) {
+    return std::string(what) + ": " + std::strerror(code);
 }
 
 }  // namespace
@@ -146,52 +114,19 @@ void WaveBuffer::SetProgressTarget(std::atomic<int>* target) {
 
 bool WaveBuffer::WriteToFile(const char* path, std::string* error) const {
     std::string reason;
-    bool ok = false;
-    std::string tempPath;
-    int fd = -1;
-    if (!image) {
+    AtomicWriteFailure failure;
+    if (!image)
         reason = "there is no sound to write";
-    } else if (!path || !*path) {
+    else if (!path || !*path)
         reason = "no file name";
-    } else if ((fd = CreateTemporary(path, tempPath)) < 0) {
-        reason = Reason("cannot create a file in that folder");
-    } else {
-        // A file that is replaced keeps its permissions.
-        struct stat old;
-        if (::stat(path, &old) == 0 && S_ISREG(old.st_mode))
-            ::fchmod(fd, old.st_mode & 07777);
-        if (!WriteAll(fd, image.get(), static_cast<std::size_t>(imageSize))) {
-            reason = Reason("write failed");
-        } else if (::fsync(fd) != 0) {
-            reason = Reason("write failed");
-        } else {
-            int closed = ::close(fd);
-            fd = -1;
-            if (closed != 0) {
-                reason = Reason("write failed");
-            } else if (::rename(tempPath.c_str(), path) != 0) {
-                reason = Reason("cannot replace the file");
-            } else {
-                ok = true;
-            }
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok)
-            ::unlink(tempPath.c_str());
-    }
-    if (ok) {
-        // Make the rename itself durable; the file is complete either way.
-        std::string p(path);
-        std::size_t slash = p.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
-        int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
-    if (!ok && error)
+    else if (WriteFileAtomically(path, image.get(), static_cast<std::size_t>(imageSize), failure))
+        return true;
+    else
+        reason = Reason(failure.stage == AtomicWriteFailure::Create  ? "cannot create a file in that folder"
+                        : failure.stage == AtomicWriteFailure::Write ? "write failed"
+                                                                     : "cannot replace the file",
+                        failure.code);
+    if (error)
         *error = reason;
-    return ok;
+    return false;
 }

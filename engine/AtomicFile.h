@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Saving that never loses the previous file: the bytes go to a new temporary file beside the
+// target, which is flushed to disk and then renamed over it. A replaced file keeps its
+// permission bits. On failure the target is as it was and no temporary file stays behind.
+struct AtomicWriteFailure {
+    enum Stage { Create, Write, Replace } stage = Create;
+    int code = 0;  // the errno of the failing call
+};
+
+bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         AtomicWriteFailure& failure);
