@@ -1,6 +1,5 @@
 #include "WaveBuffer.h"
 
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
