@@ -1,6 +1,7 @@
 #include "DocumentFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,9 +108,17 @@ bool LoadDocument(const std::uint8_t* data, std::size_t size, SynthSettings& s) 
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe or a terminal would keep the open, or the read, from ever returning.
+    // Only a regular file can be a document (a folder is left to read, which refuses it).
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = SystemError("cannot open", path, errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        error = "cannot read " + path + ": not a regular file";
+        ::close(fd);
         return false;
     }
     bytes.assign(kMaxDocumentFileBytes + 1, 0);

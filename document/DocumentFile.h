@@ -30,7 +30,8 @@ std::vector<std::uint8_t> StoreDocument(const SynthSettings& s);
 bool LoadDocument(const std::uint8_t* data, std::size_t size, SynthSettings& s);
 
 // Reads at most kMaxDocumentFileBytes + 1 bytes of a file (enough to tell that it is too long).
-// false with a message naming the path and the system's reason when the file cannot be read.
+// false with a message naming the path and the system's reason when the file cannot be read,
+// and at once for a pipe, a device or a socket, which no document is.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
 // ReadFileBytes, then LoadDocument into out (see there for what is kept). error is the system's

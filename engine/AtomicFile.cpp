@@ -48,6 +48,14 @@ std::string FolderOf(const std::string& path) {
 
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
                          AtomicWriteFailure& failure) {
+    // A file that its owner made read-only stays as it is, although the folder would let the
+    // rename replace it.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        failure = {AtomicWriteFailure::Replace, errno};
+        return false;
+    }
     std::string tempPath;
     int fd = CreateTemporary(path, tempPath);
     if (fd < 0) {

@@ -6,7 +6,8 @@
 
 // Saving that never loses the previous file: the bytes go to a new temporary file beside the
 // target, which is flushed to disk and then renamed over it. A replaced file keeps its
-// permission bits. On failure the target is as it was and no temporary file stays behind.
+// permission bits. A file that the caller may not write is not replaced (Replace, EACCES). On
+// failure the target is as it was and no temporary file stays behind.
 struct AtomicWriteFailure {
     enum Stage { Create, Write, Replace } stage = Create;
     int code = 0;  // the errno of the failing call

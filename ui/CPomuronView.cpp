@@ -292,11 +292,16 @@ void CPomuronView::OnInitialUpdate() {
 }
 
 void CPomuronView::UpdateControlStates() {
+    // A new job has yet to tell whether the engine can render its settings.
+    if (doc.SettingsChanged())
+        soundRefused = false;
     bool valid = doc.StartJobIfChanged(playImmediately != 0);
-    playEnabled = valid ? 1 : 0;
+    playEnabled = valid && !soundRefused ? 1 : 0;
     stopEnabled = playEnabled;
     bool message = !valid && doc.GetText()[0] != '\0';
-    frame.SetMessageText(QString::fromUtf8(message ? text::CannotMakeSound : text::IdleMessage));
+    frame.SetMessageText(QString::fromUtf8(valid && soundRefused ? text::CannotRenderSettings
+                                           : message             ? text::CannotMakeSound
+                                                                 : text::IdleMessage));
     playButton->setEnabled(playEnabled);
     playImmediatelyButton->setEnabled(playEnabled);
     convertButton->setEnabled(playEnabled);

@@ -94,6 +94,9 @@ private:
     bool filling = false;
     bool exporting = false;
     bool clipboardHasText = false;
+    // The current job found settings that the engine does not render (only a document file can
+    // hold them): the sound commands stay off until the settings change.
+    bool soundRefused = false;
     int progressTimer = 0;
     // The progress value last written into the bar, kept across documents (the view lives for the
     // whole run): a new job's bar moves at its first value that differs.

@@ -19,9 +19,22 @@ bool IsControl(uint c) {
     return c < 0x20 || c == 0x7F;
 }
 
+// A surrogate without its partner stands for no character; converting it would quietly make it a '?'.
+bool HasLoneSurrogate(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 // CP932 bytes of a text, or -1 when a character cannot be held (controls included: the record
 // ends at the first NUL and the decoder knows no line breaks).
 int Cp932Size(QStringView text) {
+    if (HasLoneSurrogate(text))
+        return -1;
     for (uint c : text.toUcs4()) {
         if (IsControl(c))
             return -1;

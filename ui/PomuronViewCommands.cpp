@@ -241,6 +241,11 @@ void CPomuronView::timerEvent(QTimerEvent* event) {
                 lastProgressShown = progress;
                 progressBar->setValue(progress);
             }
+            if (playEnabled && !soundRefused && job->HasFinishedRender() &&
+                job->GetRenderStatus() == RenderStatus::Refused) {
+                soundRefused = true;
+                UpdateControlStates();
+            }
         }
         if (auto notice = SoundOutput::Instance().TakeUnavailableNotice()) {
             frame.ShowNotice(QString::fromStdString(*notice));

@@ -1,0 +1,235 @@
+// Nothing the user made is lost: Save, Save As and the WAVE export into a folder that fails (read-only,
+// or full) keep the old files and the edits, and every way out of a modified document asks first
+// and stays when the save it asked for fails.
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+#include <QWindow>
+#include <cstring>
+
+#include "CMainFrame.h"
+#include "CPomuronDoc.h"
+#include "CPomuronView.h"
+#include "DocumentFile.h"
+#include "FailingFolder.h"
+#include "KanaEdit.h"
+#include "UiTestSupport.h"
+
+using namespace uitest;
+using Failure = FailingFolder::Failure;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Q(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// A document file with this CP932 text and length, and otherwise the new-document values.
+QByteArray DocumentBytes(const char* cp932, int lengthMs = 0) {
+    SynthSettings s = NewDocumentSettings();
+    std::strncpy(s.text, cp932, sizeof s.text - 1);
+    s.lengthMs = lengthMs;
+    std::vector<std::uint8_t> bytes = StoreDocument(s);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+void DropFile(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QPoint at = Frame().rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+    QTest::qWait(50);  // the file opens once the drop has been answered
+}
+
+QStringList Strings(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const std::string& n : names)
+        list << QString::fromStdString(n);
+    return list;
+}
+
+}  // namespace
+
+class NothingLostTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ClearSettings();
+        QVERIFY(Start());
+    }
+
+    void failedWriteKeepsTheFilesAndTheEdits_data() {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("command");
+        for (Failure f : {Failure::ReadOnly, Failure::Full}) {
+            const char* folder = f == Failure::ReadOnly ? "read-only folder" : "full disk";
+            for (const char* command : {"save", "save as", "save as over a file", "export"})
+                QTest::addRow("%s, %s", folder, command)
+                    << static_cast<int>(f) << QString::fromLatin1(command);
+        }
+    }
+    void failedWriteKeepsTheFilesAndTheEdits() {
+        QFETCH(int, failure);
+        QFETCH(QString, command);
+        FailingFolder folder(static_cast<Failure>(failure));
+        if (!folder.Unavailable().empty())
+            QSKIP(folder.Unavailable().c_str());
+        qInfo("failing folder: %s", folder.How().c_str());
+        const QString song = Q(folder.File("song.pmr"));
+        const QString other = Q(folder.File("other.pmr"));
+        const QString wave = Q(folder.File("song.wav"));
+        const QByteArray songBytes = DocumentBytes("\x82\xdb\x82\xf1");  // ぽん
+        const QByteArray otherBytes = DocumentBytes("\x82\xcf");         // ぱ
+        const QByteArray waveBytes(40, 'w');
+        QVERIFY(WriteBytes(song, songBytes));
+        QVERIFY(WriteBytes(other, otherBytes));
+        QVERIFY(WriteBytes(wave, waveBytes));
+        QCOMPARE(Frame().OpenDocumentFile(song), CMainFrame::OpenResult::Opened);
+        TypeKeys(&TextBox(), Utf8("か"));
+        const QString title = Frame().windowTitle();
+        Services().Reset();
+
+        folder.Arm();
+        if (command == QStringLiteral("save")) {
+            QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+        } else if (command == QStringLiteral("export")) {
+            Services().saveAnswers = {wave};
+            Frame().Action(CommandId::ConvertToWave)->trigger();
+        } else {
+            Services().saveAnswers = {command == QStringLiteral("save as") ? Q(folder.File("copy.pmr"))
+                                                                           : other};
+            Frame().Action(CommandId::FileSaveAs)->trigger();
+        }
+        folder.Lift();
+
+        // Told once, in so many words.
+        QCOMPARE(Services().messages.size(), 1);
+        if (command == QStringLiteral("export")) {
+            QCOMPARE(Services().LastMessage(), Utf8("Waveファイルを作成できません"));
+        } else {
+            QVERIFY2(
+                Services().LastMessage().contains(QString::fromUtf8(std::strerror(folder.ExpectedError()))),
+                qPrintable(Services().LastMessage()));
+        }
+        // Every file as it was, nothing new beside them; the edits still there and still unsaved.
+        QCOMPARE(ReadBytes(song), songBytes);
+        QCOMPARE(ReadBytes(other), otherBytes);
+        QCOMPARE(ReadBytes(wave), waveBytes);
+        QCOMPARE(Strings(folder.Entries()), (QStringList{"other.pmr", "song.pmr", "song.wav"}));
+        QCOMPARE(TextBox().text(), Utf8("ぽんか"));
+        QVERIFY(Doc().IsModified());
+        QCOMPARE(Q(Doc().GetPathName()), song);
+        QCOMPARE(Frame().windowTitle(), title);
+        QCOMPARE(Frame().RecentFiles().Files(), QStringList{song});
+
+        // Once the folder takes writes again, the same document saves.
+        if (command != QStringLiteral("export")) {
+            QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(Services().messages.size(), 1);
+            QVERIFY(!Doc().IsModified());
+            QCOMPARE(ReadBytes(song),
+                     DocumentBytes("\x82\xdb\x82\xf1\x82\xa9", 750));  // ぽんか, three kana lengths
+        }
+    }
+
+    void everyWayOutAsksAndStaysWhenTheSaveFails_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"exit", "close the window", "new", "open", "drop", "recent"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void everyWayOutAsksAndStaysWhenTheSaveFails() {
+        QFETCH(QString, way);
+        FailingFolder folder(Failure::ReadOnly);
+        if (!folder.Unavailable().empty())
+            QSKIP(folder.Unavailable().c_str());
+        const QString first = Q(folder.File("first.pmr"));
+        const QString other = Q(folder.File("other.pmr"));
+        const QByteArray firstBytes = DocumentBytes("\x82\xa9");  // か
+        QVERIFY(WriteBytes(first, firstBytes));
+        QVERIFY(WriteBytes(other, DocumentBytes("\x82\xcd")));  // は
+        QCOMPARE(Frame().OpenDocumentFile(other), CMainFrame::OpenResult::Opened);
+        QCOMPARE(Frame().OpenDocumentFile(first), CMainFrame::OpenResult::Opened);
+        TypeKeys(&TextBox(), Utf8("ん"));
+        Services().Reset();
+
+        auto tryLeaving = [&] {
+            if (way == QStringLiteral("exit")) {
+                Frame().Action(CommandId::AppExit)->trigger();
+            } else if (way == QStringLiteral("close the window")) {
+                Frame().windowHandle()->close();  // as the window manager asks
+            } else if (way == QStringLiteral("new")) {
+                Frame().Action(CommandId::FileNew)->trigger();
+            } else if (way == QStringLiteral("open")) {
+                Services().openAnswers = {other};
+                Frame().Action(CommandId::FileOpen)->trigger();
+            } else if (way == QStringLiteral("drop")) {
+                DropFile(other);
+            } else {
+                Frame().findChild<QAction*>(QStringLiteral("command57617"))->trigger();  // &2: other
+            }
+        };
+        auto stayed = [&] {
+            QVERIFY(Frame().isVisible());
+            QCOMPARE(TextBox().text(), Utf8("かん"));
+            QVERIFY(Doc().IsModified());
+            QCOMPARE(Q(Doc().GetPathName()), first);
+            QCOMPARE(ReadBytes(first), firstBytes);
+        };
+
+        // Cancel stays.
+        Services().answers = {UiServices::Answer::Cancel};
+        tryLeaving();
+        QCOMPARE(Services().messages.size(), 1);
+        QCOMPARE(Services().messages[0].message, Utf8("%1 への変更を保存しますか?").arg(first));
+        QCOMPARE(Services().messages[0].buttons, UiServices::Buttons::YesNoCancel);
+        stayed();
+
+        // Yes, with a save that fails: told why, and still there with the edits.
+        folder.Arm();
+        Services().answers = {UiServices::Answer::Yes};
+        tryLeaving();
+        folder.Lift();
+        QCOMPARE(Services().messages.size(), 3);
+        QCOMPARE(Services().messages[1].buttons, UiServices::Buttons::YesNoCancel);
+        QCOMPARE(Services().messages[2].buttons, UiServices::Buttons::Ok);
+        QVERIFY2(
+            Services().messages[2].message.contains(QString::fromUtf8(std::strerror(folder.ExpectedError()))),
+            qPrintable(Services().messages[2].message));
+        stayed();
+        QCOMPARE(Strings(folder.Entries()), (QStringList{"first.pmr", "other.pmr"}));
+
+        // No goes on without writing anything.
+        Services().answers = {UiServices::Answer::No};
+        tryLeaving();
+        QCOMPARE(Services().messages.size(), 4);
+        QCOMPARE(ReadBytes(first), firstBytes);
+        if (way == QStringLiteral("exit") || way == QStringLiteral("close the window")) {
+            QVERIFY(!Frame().isVisible());
+            QCOMPARE(Doc().JobThreadCount(), 0);
+        } else {
+            QVERIFY(TextBox().text() != Utf8("かん"));
+            QVERIFY(!Doc().IsModified());
+        }
+        QCOMPARE(Services().unexpectedQuestions, 0);
+    }
+};
+
+UI_TEST_SUITE(NothingLostTest)
+#include "NothingLostTest.moc"
