@@ -1,13 +1,9 @@
 #include <cstdio>
 
-#include "AmplitudeReader.h"
 #include "CliSupport.h"
 #include "Commands.h"
 #include "KanaDecoder.h"
-#include "OnsetReader.h"
-#include "PitchReader.h"
-#include "TimeCurve.h"
-#include "WaveformReader.h"
+#include "RenderPipeline.h"
 
 namespace {
 
@@ -122,24 +118,14 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!sequence)
         return 1;
 
-    constexpr int kPoints = 10000;
-    TimeCurve amplitude(kPoints), pitchCurve(kPoints), waveform(kPoints), onset(kPoints);
-    PitchReader pitchReader;
-    pitchReader.SetPitchFactor(pitch / 50.0);
-    pitchReader.SetIntonationFactor(intonation / 50.0);
-    AmplitudeReader amplitudeReader;
-    WaveformReader waveformReader;
-    OnsetReader onsetReader;
-    amplitudeReader.Run(*sequence, amplitude);
-    waveformReader.Run(*sequence, waveform);
-    onsetReader.Run(*sequence, onset);
-    pitchReader.Run(*sequence, pitchCurve);
+    SoundCurves curves;
+    DrawCurves(*sequence, pitch / 50.0, intonation / 50.0, curves);
 
     out << "index,pitch,amplitude,waveform,onset\n";
     char line[160];
-    for (int i = 0; i < kPoints; ++i) {
-        std::snprintf(line, sizeof line, "%d,%.17g,%.17g,%.17g,%.17g\n", i, pitchCurve.Point(i),
-                      amplitude.Point(i), waveform.Point(i), onset.Point(i));
+    for (int i = 0; i < curves.pitch.Count(); ++i) {
+        std::snprintf(line, sizeof line, "%d,%.17g,%.17g,%.17g,%.17g\n", i, curves.pitch.Point(i),
+                      curves.amplitude.Point(i), curves.waveform.Point(i), curves.onset.Point(i));
         out << line;
     }
     return 0;

@@ -42,6 +42,21 @@ bool Refuse(const RenderParams& params, std::string& reason) {
 
 }  // namespace
 
+SoundCurves::SoundCurves()
+    : amplitude(kCurvePoints), pitch(kCurvePoints), waveform(kCurvePoints), onset(kCurvePoints) {}
+
+bool DrawCurves(KanaSequence& sequence, double pitchFactor, double intonationFactor, SoundCurves& curves) {
+    PitchReader pitchReader;
+    pitchReader.SetPitchFactor(pitchFactor);
+    pitchReader.SetIntonationFactor(intonationFactor);
+    // All four walk the same machine over the same codes, so they accept or reject alike.
+    bool accepted = AmplitudeReader().Run(sequence, curves.amplitude);
+    WaveformReader().Run(sequence, curves.waveform);
+    OnsetReader().Run(sequence, curves.onset);
+    pitchReader.Run(sequence, curves.pitch);
+    return accepted;
+}
+
 RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave) {
     trace::FlushAtEnd flush;
     const char* text = params.text.c_str();
@@ -55,23 +70,9 @@ RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave) {
     if (!sequence)
         return {RenderStatus::NotDecodable, {}};
 
-    TimeCurve amplitude(kCurvePoints);
-    TimeCurve pitch(kCurvePoints);
-    TimeCurve waveform(kCurvePoints);
-    TimeCurve onset(kCurvePoints);
-
-    PitchReader pitchReader;
-    pitchReader.SetPitchFactor(params.pitchFactor);
-    pitchReader.SetIntonationFactor(params.intonationFactor);
-    AmplitudeReader amplitudeReader;
-    WaveformReader waveformReader;
-    OnsetReader onsetReader;
-
-    // A rejection part-way leaves each curve drawn up to the same kana; the rest stays silent.
-    amplitudeReader.Run(*sequence, amplitude);
-    waveformReader.Run(*sequence, waveform);
-    onsetReader.Run(*sequence, onset);
-    pitchReader.Run(*sequence, pitch);
+    SoundCurves curves;
+    // A rejection part-way leaves the rest of the sound silent; it still renders.
+    DrawCurves(*sequence, params.pitchFactor, params.intonationFactor, curves);
 
     wave.Reset();
     wave.Configure(params.lengthSeconds, params.rateIndex, params.bytesPerSample, params.volumeFactor);
@@ -80,7 +81,7 @@ RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave) {
     wave.SetJobWatch(params.ownJob, params.currentJob);
     wave.SetProgressTarget(params.progress);
 
-    if (wave.Render(pitch, amplitude, waveform, onset, params.seed) != 1)
+    if (wave.Render(curves.pitch, curves.amplitude, curves.waveform, curves.onset, params.seed) != 1)
         return {RenderStatus::Cancelled, {}};
     return {RenderStatus::Complete, {}};
 }

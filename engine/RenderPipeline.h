@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "KanaSequence.h"
+#include "TimeCurve.h"
 #include "WaveBuffer.h"
 
 // Everything one render needs, derived from a settings record by the document (engine/ never
@@ -22,6 +24,16 @@ struct RenderParams {
     const std::atomic<const void*>* currentJob = nullptr;
     std::atomic<int>* progress = nullptr;  // percentage, written by the render thread
 };
+
+// The four curves of a sound over normalised time, as the readers draw them.
+struct SoundCurves {
+    SoundCurves();
+    TimeCurve amplitude, pitch, waveform, onset;
+};
+
+// Runs the four readers over the sequence, in the render's order. False when the reading machine
+// rejected the text part-way: each curve is then drawn up to the same kana and silent after it.
+bool DrawCurves(KanaSequence& sequence, double pitchFactor, double intonationFactor, SoundCurves& curves);
 
 // Limits on sounds that only a document file can ask for; the controls stay far below.
 inline constexpr double kMaxRenderSeconds = 600.0;
