@@ -26,6 +26,12 @@ std::optional<std::string> ToCp932(const std::string& utf8, std::ostream& err) {
     return r.text;
 }
 
+bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
 std::string DecodeFailure(const std::string& cp932) {
     // Every character that decodes on its own also decodes in company, so the first one
     // that fails alone is the one the decoder refused.

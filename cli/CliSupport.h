@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,6 +14,9 @@ std::optional<int> ParseInt(const std::string& text);
 
 // UTF-8 text to CP932; on failure writes "pomuron-cli: ..." to err.
 std::optional<std::string> ToCp932(const std::string& utf8, std::ostream& err);
+
+// Writes bytes to out (standard output for "-o -") and flushes; false when the stream failed.
+bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size);
 
 // Why a CP932 text cannot be decoded into kana: names the first refused character.
 std::string DecodeFailure(const std::string& cp932);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "CliSupport.h"
 #include "Commands.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
@@ -134,9 +135,7 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (*parsed.output == "-") {
         std::vector<std::uint8_t> bytes = StoreDocument(settings.Settings());
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
+        if (!cli::WriteBytes(out, bytes.data(), bytes.size())) {
             err << kDocPrefix << "cannot write the document to standard output\n";
             return 1;
         }

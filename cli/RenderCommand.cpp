@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AmplitudeReader.h"
+#include "CliSupport.h"
 #include "Commands.h"
 #include "KanaDecoder.h"
 #include "RenderPipeline.h"
@@ -145,9 +146,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     if (*output == "-") {
-        out.write(reinterpret_cast<const char*>(wave.Image()), wave.ImageSize());
-        out.flush();
-        if (!out) {
+        if (!cli::WriteBytes(out, wave.Image(), static_cast<std::size_t>(wave.ImageSize()))) {
             err << kPrefix << "cannot write the sound to standard output\n";
             return 1;
         }
