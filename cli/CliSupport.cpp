@@ -17,6 +17,15 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
+std::optional<std::uint32_t> ParseSeed(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<std::string> ToCp932(const std::string& utf8, std::ostream& err) {
     TextResult r = Utf8ToCp932(utf8);
     if (!r.ok) {

@@ -11,6 +11,15 @@ namespace cli {
 
 // A whole-string decimal integer, or nothing.
 std::optional<int> ParseInt(const std::string& text);
+// A whole-string seed, 0 to 4294967295, or nothing.
+std::optional<std::uint32_t> ParseSeed(const std::string& text);
+
+inline bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+inline bool IsOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
 
 // UTF-8 text to CP932; on failure writes "pomuron-cli: ..." to err.
 std::optional<std::string> ToCp932(const std::string& utf8, std::ostream& err);

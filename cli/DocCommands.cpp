@@ -19,22 +19,6 @@
 
 namespace {
 
-bool IsHelp(const std::string& arg) {
-    return arg == "--help" || arg == "-h";
-}
-bool IsOption(const std::string& arg) {
-    return arg.size() > 1 && arg[0] == '-';
-}
-
-std::optional<std::uint32_t> ParseSeed(const std::string& text) {
-    std::uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
-}
-
 // The sound options with the command's own: -o for doc, --seed for play.
 struct Parsed {
     SoundOptions sound;
@@ -48,7 +32,7 @@ int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed
           Parsed& parsed, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (IsHelp(arg)) {
+        if (cli::IsHelp(arg)) {
             parsed.help = true;
             return 0;
         }
@@ -60,7 +44,7 @@ int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed
             const std::string& value = args[++i];
             if (arg == "-o") {
                 parsed.output = value;
-            } else if (!(parsed.seed = ParseSeed(value))) {
+            } else if (!(parsed.seed = cli::ParseSeed(value))) {
                 err << prefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
                 return 2;
             }
@@ -152,11 +136,11 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     for (const std::string& arg : args) {
-        if (IsHelp(arg)) {
+        if (cli::IsHelp(arg)) {
             InfoUsage(out);
             return 0;
         }
-        if (IsOption(arg)) {
+        if (cli::IsOption(arg)) {
             err << kInfoPrefix << "unknown option '" << arg << "' (see --help)\n";
             return 2;
         }

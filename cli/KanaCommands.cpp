@@ -20,10 +20,6 @@ constexpr const char* kCurvesUsage =
     "  --intonation N     how far the vowels move the pitch\n"
     "  --pitch N          overall pitch\n";
 
-bool IsOption(const std::string& arg) {
-    return arg.size() > 1 && arg[0] == '-';
-}
-
 // Decodes TEXT, or explains on err why not.
 std::unique_ptr<KanaSequence> DecodeArgument(const std::string& utf8, std::string& cp932, std::ostream& err) {
     auto converted = cli::ToCp932(utf8, err);
@@ -49,11 +45,11 @@ std::unique_ptr<KanaSequence> DecodeArgument(const std::string& utf8, std::strin
 int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> texts;
     for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
+        if (cli::IsHelp(arg)) {
             out << kDecodeUsage;
             return 0;
         }
-        if (IsOption(arg)) {
+        if (cli::IsOption(arg)) {
             err << "pomuron-cli decode: unknown option '" << arg << "'\n";
             return 2;
         }
@@ -78,7 +74,7 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
     int lengthScale = 50, intonation = 50, pitch = 50;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (cli::IsHelp(arg)) {
             out << kCurvesUsage;
             return 0;
         }
@@ -101,7 +97,7 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 return 1;
             }
             *target = *value;
-        } else if (IsOption(arg)) {
+        } else if (cli::IsOption(arg)) {
             err << "pomuron-cli curves: unknown option '" << arg << "'\n";
             return 2;
         } else {

@@ -33,15 +33,6 @@ void PrintUsage(std::ostream& out) {
            "  --help              show this text\n";
 }
 
-std::optional<std::uint32_t> ParseSeed(const std::string& text) {
-    std::uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
-}
-
 // True when the reading machine stops before the end of the text (ーか): the readers then draw
 // only up to that kana and the rest of the sound is silent.
 bool StopsPartWay(const char* cp932) {
@@ -79,7 +70,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool traceOn = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+        if (cli::IsHelp(arg)) {
             PrintUsage(out);
             return 0;
         }
@@ -91,7 +82,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             const std::string& value = args[++i];
             if (arg == "-o") {
                 output = value;
-            } else if (!(seed = ParseSeed(value))) {
+            } else if (!(seed = cli::ParseSeed(value))) {
                 err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
                 return 2;
             }

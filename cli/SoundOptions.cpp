@@ -6,10 +6,6 @@
 
 namespace {
 
-bool IsOption(const std::string& arg) {
-    return arg.size() > 1 && arg[0] == '-';
-}
-
 // A range check with the message that names the option and the values it takes.
 bool InRange(const std::optional<int>& value, int low, int high, const char* option, std::string& message) {
     if (!value || (*value >= low && *value <= high))
@@ -71,7 +67,7 @@ SoundOptions::Taken SoundOptions::Take(const std::vector<std::string>& args, std
         *number = parsed;
         return Taken::Yes;
     }
-    if (IsOption(arg))
+    if (cli::IsOption(arg))
         return Taken::No;
     if (text) {
         message = "expected one TEXT, got '" + *text + "' and '" + arg + "'";
