@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AmplitudeReader.h"
+#include "AtomicFile.h"
 #include "CliSupport.h"
 #include "Commands.h"
 #include "KanaDecoder.h"
@@ -144,7 +145,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     std::string why;
-    if (!wave.WriteToFile(output->c_str(), &why)) {
+    if (!WriteFileBytes(*output, wave.Image(), static_cast<std::size_t>(wave.ImageSize()), &why)) {
         err << kPrefix << "cannot write " << *output << ": " << why << "\n";
         return 1;
     }

@@ -1,12 +1,9 @@
 #include "WaveBuffer.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "AtomicFile.h"
 #include "Trace.h"
 
 namespace {
@@ -26,10 +23,6 @@ void Put32(std::uint8_t* at, std::uint32_t v) {
 void Put16(std::uint8_t* at, std::uint16_t v) {
     at[0] = static_cast<std::uint8_t>(v & 0xFFu);
     at[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-std::string Reason(const char* what, int code) {
-    return std::string(what) + ": " + std::strerror(code);
 }
 
 }  // namespace
@@ -109,23 +102,4 @@ void WaveBuffer::SetJobWatch(const void* const* own, const std::atomic<const voi
 
 void WaveBuffer::SetProgressTarget(std::atomic<int>* target) {
     progressTarget = target;
-}
-
-bool WaveBuffer::WriteToFile(const char* path, std::string* error) const {
-    std::string reason;
-    AtomicWriteFailure failure;
-    if (!image)
-        reason = "there is no sound to write";
-    else if (!path || !*path)
-        reason = "no file name";
-    else if (WriteFileAtomically(path, image.get(), static_cast<std::size_t>(imageSize), failure))
-        return true;
-    else
-        reason = Reason(failure.stage == AtomicWriteFailure::Create  ? "cannot create a file in that folder"
-                        : failure.stage == AtomicWriteFailure::Write ? "write failed"
-                                                                     : "cannot replace the file",
-                        failure.code);
-    if (error)
-        *error = reason;
-    return false;
 }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 class TimeCurve;
 
@@ -62,11 +61,6 @@ public:
     // 0 when cancelled.
     int Render(TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& waveform, TimeCurve& onset,
                std::uint32_t seed);
-
-    // Writes the image to path through a temporary file in the same folder, flushed to disk and
-    // renamed over the path. False on any failure, with nothing new left at the path (an older
-    // file there stays as it was); error, when given, receives a one-line reason.
-    bool WriteToFile(const char* path, std::string* error = nullptr) const;
 
     const std::uint8_t* Image() const { return image.get(); }
     int ImageSize() const { return imageSize; }

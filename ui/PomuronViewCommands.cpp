@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include "AtomicFile.h"
 #include "CMainFrame.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
@@ -179,7 +180,8 @@ void CPomuronView::OnConvertToWave() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (WaitForImage()) {
             PlaybackJob* job = doc.GetCurrentJob();
-            written = job && job->Wave().WriteToFile(QFile::encodeName(path).constData());
+            written = job && WriteFileBytes(QFile::encodeName(path).toStdString(), job->Wave().Image(),
+                                            static_cast<std::size_t>(job->Wave().ImageSize()));
         }
         QApplication::restoreOverrideCursor();
     }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -208,87 +206,6 @@ TEST(WaveBuffer, TracesTheFormatAndTheImageSize) {
     wave.CreateImage();
     EXPECT_EQ(capture.Text(),
               "rate:22050  depth:2  length:22050\n44 44144\nrate:11025  depth:1  length:3307\n44 3351\n");
-}
-
-class WriteToFile : public testing::Test {
-protected:
-    void SetUp() override {
-        wave.Configure(0.5, 1, 2, 1.0);
-        ASSERT_EQ(wave.CreateImage(), 1);
-        for (int i = 0; i < wave.SampleCount(); ++i)
-            wave.PutSample((i % 200) / 100.0 - 1.0);
-    }
-    WaveBuffer wave;
-    TempFolder folder;
-};
-
-TEST_F(WriteToFile, WritesTheImageByteForByte) {
-    std::string path = folder.File("out.wav");
-    ASSERT_TRUE(wave.WriteToFile(path.c_str()));
-    EXPECT_EQ(ReadFile(path), Bytes(wave));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
-}
-
-TEST_F(WriteToFile, ReplacesALongerFileAndKeepsItsPermissions) {
-    std::string path = folder.File("old.wav");
-    WriteFile(path, std::vector<std::uint8_t>(100000, 0xAB));
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write |
-                                           std::filesystem::perms::group_read);
-    ASSERT_TRUE(wave.WriteToFile(path.c_str()));
-    EXPECT_EQ(ReadFile(path), Bytes(wave));
-    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
-                                                               std::filesystem::perms::owner_write |
-                                                               std::filesystem::perms::group_read);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
-}
-
-TEST_F(WriteToFile, FailsWithoutTouchingAnything) {
-    std::string error;
-    EXPECT_FALSE(wave.WriteToFile(folder.File("missing/out.wav").c_str(), &error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
-    EXPECT_TRUE(folder.Entries().empty());
-
-    // A folder at the path stays a folder.
-    std::filesystem::create_directory(folder.Path() / "taken");
-    std::filesystem::create_directory(folder.Path() / "taken" / "inside");
-    EXPECT_FALSE(wave.WriteToFile(folder.File("taken").c_str(), &error));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken" / "inside"));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken"});
-
-    WaveBuffer empty;
-    EXPECT_FALSE(empty.WriteToFile(folder.File("none.wav").c_str(), &error));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken"});
-}
-
-// A write that fails half-way (here: the file size limit, as a full disk would) reports false
-// and leaves neither a partial file nor a temporary one; an older file stays as it was.
-TEST_F(WriteToFile, AWriteThatFailsHalfWayLeavesNothing) {
-    std::string fresh = folder.File("fresh.wav");
-    std::string old = folder.File("old.wav");
-    std::vector<std::uint8_t> oldBytes(50, 0x11);
-    WriteFile(old, oldBytes);
-
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string error;
-    bool freshWritten = wave.WriteToFile(fresh.c_str(), &error);
-    bool oldWritten = wave.WriteToFile(old.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
-
-    EXPECT_FALSE(freshWritten);
-    EXPECT_NE(error.find("write failed"), std::string::npos) << error;
-    EXPECT_FALSE(oldWritten);
-    EXPECT_EQ(ReadFile(old), oldBytes);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
 }
 
 }  // namespace

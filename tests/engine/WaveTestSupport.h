@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,22 +35,5 @@ inline std::vector<std::uint8_t> Bytes(const WaveBuffer& wave) {
 // look for it: the sample, its time and both values (or the header byte).
 std::string FirstDifference(const std::vector<std::uint8_t>& expected,
                             const std::vector<std::uint8_t>& actual, int bytesPerSample, int sampleRate);
-
-// A fresh, empty folder for one test, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return path; }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    // The names of the entries in the folder, sorted.
-    std::vector<std::string> Entries() const;
-
-private:
-    std::filesystem::path path;
-};
-
-std::vector<std::uint8_t> ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace wavetest

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "AtomicFile.h"
 #include "CPomuronDoc.h"
 #include "Commands.h"
 #include "DocumentFile.h"
@@ -69,7 +70,8 @@ std::vector<Writer> Writers() {
          }},
         {"WaveExport", "wav",
          [](const std::string& path, std::string& reason) {
-             return Sound().WriteToFile(path.c_str(), &reason);
+             return WriteFileBytes(path, Sound().Image(), static_cast<std::size_t>(Sound().ImageSize()),
+                                   &reason);
          }},
         {"ToolDoc", "pmr",
          [](const std::string& path, std::string& reason) {
@@ -159,7 +161,8 @@ TEST(SaveFailure, AReadOnlyFileIsNotReplaced) {
         GTEST_SKIP() << "cannot act as an ordinary user: " << std::strerror(errno);
     std::string docReason, wavReason;
     bool docWritten = WriteDocumentFile(doc, hostile::BaseDocument(), docReason);
-    bool wavWritten = Sound().WriteToFile(wav.c_str(), &wavReason);
+    bool wavWritten =
+        WriteFileBytes(wav, Sound().Image(), static_cast<std::size_t>(Sound().ImageSize()), &wavReason);
     if (root) {
         ASSERT_EQ(::seteuid(0), 0);
     }

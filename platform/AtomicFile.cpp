@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -88,4 +89,24 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
         ::close(dir);
     }
     return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::uint8_t* data, std::size_t size, std::string* error) {
+    std::string reason;
+    AtomicWriteFailure failure;
+    if (!data)
+        reason = "there is nothing to write";
+    else if (path.empty())
+        reason = "no file name";
+    else if (WriteFileAtomically(path, data, size, failure))
+        return true;
+    else
+        reason =
+            std::string(failure.stage == AtomicWriteFailure::Create  ? "cannot create a file in that folder"
+                        : failure.stage == AtomicWriteFailure::Write ? "write failed"
+                                                                     : "cannot replace the file") +
+            ": " + std::strerror(failure.code);
+    if (error)
+        *error = reason;
+    return false;
 }

@@ -15,3 +15,8 @@ struct AtomicWriteFailure {
 
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
                          AtomicWriteFailure& failure);
+
+// WriteFileAtomically with a one-line reason for the user in error (when given). Refuses null
+// data ("there is nothing to write") and an empty path.
+bool WriteFileBytes(const std::string& path, const std::uint8_t* data, std::size_t size,
+                    std::string* error = nullptr);
