@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "AmplitudeReader.h"
 #include "KanaDecoder.h"
@@ -57,7 +58,7 @@ bool DrawCurves(KanaSequence& sequence, double pitchFactor, double intonationFac
     return accepted;
 }
 
-RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave) {
+RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave, SoundCurves* curvesOut) {
     trace::FlushAtEnd flush;
     const char* text = params.text.c_str();
     if (text[0] == '\0')
@@ -70,7 +71,8 @@ RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave) {
     if (!sequence)
         return {RenderStatus::NotDecodable, {}};
 
-    SoundCurves curves;
+    std::optional<SoundCurves> own;
+    SoundCurves& curves = curvesOut ? *curvesOut : own.emplace();
     // A rejection part-way leaves the rest of the sound silent; it still renders.
     DrawCurves(*sequence, params.pitchFactor, params.intonationFactor, curves);
 

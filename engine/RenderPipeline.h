@@ -50,4 +50,6 @@ struct RenderOutcome {
 // untouched and nothing is allocated for the sound; Cancelled leaves a partly filled image.
 // A text that decodes but that the reading machine rejects part-way still completes: the sound
 // of the part that was read, then silence to the full length.
-RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave);
+// curves, when given, must be freshly constructed; after Complete (or Cancelled) it holds the four
+// curves that the samples were made from, the amplitude normalised to the volume as rendered.
+RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave, SoundCurves* curves = nullptr);

@@ -203,4 +203,30 @@ TEST(RenderSound, ASeedReproducesTheSound) {
     }
 }
 
+// The curves handed out are those the samples were made from; asking for them changes no byte.
+TEST(RenderSound, HandsOutTheCurvesItRendered) {
+    RenderParams p = Params("かい", 2);
+    p.volumeFactor = 0.6;
+    WaveBuffer plain, watched;
+    SoundCurves curves;
+    ASSERT_EQ(RenderSound(p, plain).status, RenderStatus::Complete);
+    ASSERT_EQ(RenderSound(p, watched, &curves).status, RenderStatus::Complete);
+    EXPECT_EQ(FirstDifference(Bytes(plain), Bytes(watched), 2, 44100), "");
+
+    // かい: the level is flat (a run of one), normalised to the volume; the pitch glides from
+    // 1320 Hz to 1980 Hz at the middle and holds.
+    EXPECT_DOUBLE_EQ(curves.amplitude.Point(0), 0.6);
+    EXPECT_DOUBLE_EQ(curves.amplitude.Point(9999), 0.6);
+    EXPECT_DOUBLE_EQ(curves.pitch.Point(0), 1320.0);
+    EXPECT_DOUBLE_EQ(curves.pitch.Point(7500), 1980.0);
+    EXPECT_DOUBLE_EQ(curves.waveform.Point(5000), 11.0);
+    EXPECT_DOUBLE_EQ(curves.onset.Point(0), 1.0);
+
+    // A text that makes no sound leaves them as they were.
+    SoundCurves untouched;
+    p.text = Sjis("かa");
+    EXPECT_EQ(RenderSound(p, watched, &untouched).status, RenderStatus::NotDecodable);
+    EXPECT_EQ(untouched.pitch.Point(0), 0.0);
+}
+
 }  // namespace
