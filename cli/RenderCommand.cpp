@@ -4,15 +4,12 @@
 #include <ctime>
 #include <optional>
 
-#include "AmplitudeReader.h"
 #include "AtomicFile.h"
 #include "CliSupport.h"
 #include "Commands.h"
-#include "KanaDecoder.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
 #include "SoundOptions.h"
-#include "TimeCurve.h"
 #include "Trace.h"
 #include "WaveBuffer.h"
 
@@ -34,14 +31,10 @@ void PrintUsage(std::ostream& out) {
            "  --help              show this text\n";
 }
 
-// True when the reading machine stops before the end of the text (ーか): the readers then draw
+// True when the reading machine stopped before the end of the text (ーか): the readers then drew
 // only up to that kana and the rest of the sound is silent.
-bool StopsPartWay(const char* cp932) {
-    std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(cp932);
-    if (!sequence)
-        return false;
-    TimeCurve scratch(10000);
-    return !AmplitudeReader().Run(*sequence, scratch);
+bool StopsPartWay(const RenderOutcome& outcome) {
+    return outcome.status == RenderStatus::Complete && !outcome.readWhole;
 }
 
 // Trace lines go to standard error while alive, so that -o - keeps standard output for the sound.
@@ -115,11 +108,6 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << kPrefix << message << "\n";
         return code;
     }
-    if (StopsPartWay(settings.GetText()))
-        err << kPrefix
-            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
-               "the sound is silent from there on\n";
-
     RenderParams params =
         MakeRenderParams(settings.Settings(), seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
     WaveBuffer wave;
@@ -136,6 +124,10 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << "\n";
         return 1;
     }
+    if (StopsPartWay(outcome))
+        err << kPrefix
+            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
+               "the sound is silent from there on\n";
 
     if (*output == "-") {
         if (!cli::WriteBytes(out, wave.Image(), static_cast<std::size_t>(wave.ImageSize()))) {

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "RenderLoop.h"
+
 #include "Oscillator.h"
 #include "TimeCurve.h"
 #include "WaveBuffer.h"
@@ -146,23 +148,28 @@ RunFunction RunFor(int kind, int bytesPerSample) {
 
 }  // namespace
 
-int WaveBuffer::Render(TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& waveform, TimeCurve& onset,
-                       std::uint32_t seed) {
-    const double dt = 1.0 / sampleRate;
-    int n = sampleCount;
-    if (!image || (bytesPerSample != 1 && bytesPerSample != 2) || n > dataSize / bytesPerSample)
+int Render(WaveBuffer& wave, TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& waveform, TimeCurve& onset,
+           const JobWatch& watch, std::atomic<int>* progress, std::uint32_t seed) {
+    const int bytesPerSample = wave.BytesPerSample();
+    const double dt = 1.0 / wave.SampleRate();
+    int n = wave.SampleCount();
+    if (!wave.Image() || (bytesPerSample != 1 && bytesPerSample != 2) || n > wave.SamplesLeft())
         n = 0;  // nothing can be stored; CreateImage refused this configuration
 
-    pitch.SeekTime(0.0);
-    amplitude.SeekTime(0.0);
-    amplitude.Normalise(volumeFactor);
+    amplitude.Normalise(wave.VolumeFactor());
+    if (n == 0)
+        return 1;
 
     // Without a watch the render is never cancelled: compare against a slot that never changes.
     const std::atomic<const void*> unwatched{nullptr};
-    const bool watched = ownJob != nullptr && currentJob != nullptr;
-    Loop loop{image.get() + kHeaderSize + writePos, watched ? currentJob : &unwatched,
-              watched ? *ownJob : nullptr,          progressTarget,
-              progressTarget ? 0 : INT64_MAX,       n};
+    const bool watched = watch.ownJob != nullptr && watch.currentJob != nullptr;
+    std::uint8_t* const start = wave.NextSample();
+    Loop loop{start,
+              watched ? watch.currentJob : &unwatched,
+              watched ? *watch.ownJob : nullptr,
+              progress,
+              progress ? 0 : INT64_MAX,
+              n};
 
     // Runs need one point index for all four curves; curves of different sizes get runs of one.
     const bool shared = pitch.Count() == amplitude.Count() && pitch.Count() == waveform.Count() &&
@@ -203,12 +210,11 @@ int WaveBuffer::Render(TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& wavefo
         Run run{i, end, KindOf(waveform.Point(w)), amplitude.Point(a), pitch.Point(f) * dt, dt, marker};
         const int reached = RunFor(run.kind, bytesPerSample)(oscillator, loop, run);
         if (reached < end) {
-            writePos = static_cast<int>(loop.out - (image.get() + kHeaderSize));
+            wave.Stored(static_cast<int>((loop.out - start) / bytesPerSample));
             return 0;
         }
         i = end;
     }
-    if (n > 0)
-        writePos = static_cast<int>(loop.out - (image.get() + kHeaderSize));
+    wave.Stored(static_cast<int>((loop.out - start) / bytesPerSample));
     return 1;
 }

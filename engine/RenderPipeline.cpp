@@ -8,6 +8,7 @@
 #include "KanaDecoder.h"
 #include "OnsetReader.h"
 #include "PitchReader.h"
+#include "RenderLoop.h"
 #include "TimeCurve.h"
 #include "Trace.h"
 #include "WaveformReader.h"
@@ -74,16 +75,16 @@ RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave, SoundCur
     std::optional<SoundCurves> own;
     SoundCurves& curves = curvesOut ? *curvesOut : own.emplace();
     // A rejection part-way leaves the rest of the sound silent; it still renders.
-    DrawCurves(*sequence, params.pitchFactor, params.intonationFactor, curves);
+    const bool readWhole = DrawCurves(*sequence, params.pitchFactor, params.intonationFactor, curves);
 
     wave.Reset();
     wave.Configure(params.lengthSeconds, params.rateIndex, params.bytesPerSample, params.volumeFactor);
     if (wave.CreateImage() != 1)
-        return {RenderStatus::Refused, "not enough memory for the sound"};
-    wave.SetJobWatch(params.ownJob, params.currentJob);
-    wave.SetProgressTarget(params.progress);
+        return {RenderStatus::Refused, "not enough memory for the sound", readWhole};
 
-    if (wave.Render(curves.pitch, curves.amplitude, curves.waveform, curves.onset, params.seed) != 1)
-        return {RenderStatus::Cancelled, {}};
-    return {RenderStatus::Complete, {}};
+    const JobWatch watch{params.ownJob, params.currentJob};
+    if (Render(wave, curves.pitch, curves.amplitude, curves.waveform, curves.onset, watch, params.progress,
+               params.seed) != 1)
+        return {RenderStatus::Cancelled, {}, readWhole};
+    return {RenderStatus::Complete, {}, readWhole};
 }

@@ -19,7 +19,7 @@ struct RenderParams {
     int bytesPerSample = 2;     // bitsIndex + 1
     double volumeFactor = 1.0;  // volume * 0.01
     std::uint32_t seed = 0;
-    // Cancellation watch (see WaveBuffer::SetJobWatch); both null for a render that is never cancelled.
+    // Cancellation watch (see JobWatch in RenderLoop.h); both null for a render that is never cancelled.
     const void* const* ownJob = nullptr;
     const std::atomic<const void*>* currentJob = nullptr;
     std::atomic<int>* progress = nullptr;  // percentage, written by the render thread
@@ -43,6 +43,9 @@ enum class RenderStatus { Complete, EmptyText, NotDecodable, Refused, Cancelled 
 struct RenderOutcome {
     RenderStatus status;
     std::string reason;  // for Refused: a one-line reason
+    // The reading machine read the text to its end. False when it stopped part-way (ーか): the
+    // sound is then silent from that kana on. Also false when no curve was drawn.
+    bool readWhole = false;
 };
 
 // Decodes the text, draws the four curves and renders them into wave. Complete means the image

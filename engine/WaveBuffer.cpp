@@ -33,23 +33,16 @@ void WaveBuffer::Reset() {
     dataSize = 0;
     sampleRate = 0;
     bytesPerSample = 0;
-    channels = 1;
     imageSize = 0;
-    lengthSeconds = 0.0;
     volumeFactor = 1.0;
     sampleCount = 0;
-    ownJob = nullptr;
-    currentJob = nullptr;
-    progressTarget = nullptr;
 }
 
 void WaveBuffer::Configure(double seconds, int rateIndex, int bytes, double volume) {
     sampleRate = rateIndex >= 0 && rateIndex <= 2 ? kRatesHz[rateIndex] : kRatesHz[0];
-    lengthSeconds = seconds;
     bytesPerSample = bytes;
     volumeFactor = volume;
-    channels = 1;
-    double count = sampleRate * lengthSeconds;
+    double count = sampleRate * seconds;
     // The pipeline refuses lengths that get near either bound; this only keeps the image sizes
     // defined for any caller (NaN and negative lengths give no samples).
     if (!(count >= 0.0))
@@ -67,7 +60,7 @@ int WaveBuffer::CreateImage() {
     imageSize = 0;
     if (bytesPerSample != 1 && bytesPerSample != 2)
         return 0;
-    int data = sampleCount * bytesPerSample * channels;
+    int data = sampleCount * bytesPerSample;
     int size = kHeaderSize + data;
     image.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
     if (!image)
@@ -76,14 +69,14 @@ int WaveBuffer::CreateImage() {
     imageSize = size;
 
     std::uint8_t* h = image.get();
-    const int blockAlign = bytesPerSample * channels;
+    const int blockAlign = bytesPerSample;  // mono
     std::memcpy(h + 0, "RIFF", 4);
     Put32(h + 4, static_cast<std::uint32_t>(imageSize - 8));
     std::memcpy(h + 8, "WAVE", 4);
     std::memcpy(h + 12, "fmt ", 4);
     Put32(h + 16, 16);
     Put16(h + 20, 1);  // PCM
-    Put16(h + 22, static_cast<std::uint16_t>(channels));
+    Put16(h + 22, 1);  // channels
     Put32(h + 24, static_cast<std::uint32_t>(sampleRate));
     Put32(h + 28, static_cast<std::uint32_t>(sampleRate * blockAlign));
     Put16(h + 32, static_cast<std::uint16_t>(blockAlign));
@@ -93,13 +86,4 @@ int WaveBuffer::CreateImage() {
 
     trace::Printf("%d %d\n", kHeaderSize, imageSize);
     return 1;
-}
-
-void WaveBuffer::SetJobWatch(const void* const* own, const std::atomic<const void*>* current) {
-    ownJob = own;
-    currentJob = current;
-}
-
-void WaveBuffer::SetProgressTarget(std::atomic<int>* target) {
-    progressTarget = target;
 }

@@ -4,17 +4,15 @@
 #include <emmintrin.h>
 #endif
 
-#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
-class TimeCurve;
-
 // One sound as a complete RIFF/WAVE image in memory: a 44-byte header and mono PCM samples,
 // 8-bit or 16-bit. The same bytes are played from memory and written to files.
-// Life: empty -> Configure -> CreateImage -> Render (complete, or partly filled if cancelled).
+// Life: empty -> Configure -> CreateImage -> the render loop (RenderLoop.h) fills the samples
+// (complete, or partly filled if cancelled).
 class WaveBuffer {
 public:
     static constexpr int kHeaderSize = 44;
@@ -32,14 +30,6 @@ public:
     // pipeline refuses before it gets here.
     int CreateImage();
 
-    // The cancellation watch: Render stops as soon as *currentJob no longer equals *ownJob.
-    // Either pointer null switches it off. The job writes *ownJob once, before the render;
-    // the document's thread writes *currentJob; the render thread only reads both.
-    void SetJobWatch(const void* const* ownJob, const std::atomic<const void*>* currentJob);
-    // Render stores its percentage 0..99 there (render thread writes, any thread reads).
-    // Null switches it off.
-    void SetProgressTarget(std::atomic<int>* target);
-
     // Encodes x at the write position: clamped to -1..1, NaN and infinities as silence.
     // Ignored once the image is full, so the image is never written outside its bounds.
     void PutSample(double x) {
@@ -56,21 +46,18 @@ public:
         writePos += bytesPerSample;
     }
 
-    // The sample loop: renders the four curves with a fresh oscillator seeded with seed.
-    // Normalises the amplitude curve to the volume factor. 1 when every sample was written,
-    // 0 when cancelled.
-    int Render(TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& waveform, TimeCurve& onset,
-               std::uint32_t seed);
+    // For a loop that stores samples itself, in the encoding of PutSample: where the next
+    // sample goes, how many still fit, and the count it has stored there.
+    std::uint8_t* NextSample() { return image.get() + kHeaderSize + writePos; }
+    int SamplesLeft() const { return bytesPerSample > 0 ? (dataSize - writePos) / bytesPerSample : 0; }
+    void Stored(int count) { writePos += count * bytesPerSample; }
 
     const std::uint8_t* Image() const { return image.get(); }
     int ImageSize() const { return imageSize; }
     int SampleCount() const { return sampleCount; }
     int SampleRate() const { return sampleRate; }
     int BytesPerSample() const { return bytesPerSample; }
-    int Channels() const { return channels; }
-    double LengthSeconds() const { return lengthSeconds; }
     double VolumeFactor() const { return volumeFactor; }
-    int WritePos() const { return writePos; }
 
     // The stored forms of a sample value: x * 32767 truncated, after saturating x to -1..1
     // (wrapping would turn overshoots into clicks); NaN and infinities are silence.
@@ -101,12 +88,7 @@ private:
     std::unique_ptr<std::uint8_t[]> image;
     int sampleRate = 0;
     int bytesPerSample = 0;
-    int channels = 1;
     int imageSize = 0;
-    double lengthSeconds = 0.0;
     double volumeFactor = 1.0;
     int sampleCount = 0;
-    const void* const* ownJob = nullptr;
-    const std::atomic<const void*>* currentJob = nullptr;
-    std::atomic<int>* progressTarget = nullptr;
 };

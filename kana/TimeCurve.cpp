@@ -2,16 +2,6 @@
 
 TimeCurve::TimeCurve(int n) : count(n), points(static_cast<std::size_t>(n), 0.0) {}
 
-double TimeCurve::SeekTime(double t) {
-    int old = cursor;
-    cursor = IndexAt(t);
-    if (cursor < 0)
-        cursor = 0;
-    if (cursor >= count)
-        cursor = count - 1;
-    return TimeAt(old);
-}
-
 double TimeCurve::SetPoint(double t, double v) {
     double& point = points[IndexAt(t)];
     double old = point;

@@ -13,8 +13,6 @@ public:
     int IndexAt(double t) const { return static_cast<int>(static_cast<double>(count - 1) * t); }
     double TimeAt(int i) const { return static_cast<double>(i) / static_cast<double>(count - 1); }
 
-    // Moves the cursor to IndexAt(t), kept within the table; returns the time of the old cursor.
-    double SeekTime(double t);
     // No bounds check: callers pass times within [0, 1].
     double ValueAt(double t) const { return points[IndexAt(t)]; }
     double SetPoint(double t, double v);
@@ -25,12 +23,10 @@ public:
     void Normalise(double peak);
 
     int Count() const { return count; }
-    int Cursor() const { return cursor; }
     double Point(int i) const { return points[i]; }
     const double* Points() const { return points.data(); }
 
 private:
     int count;
-    int cursor = 0;
     std::vector<double> points;
 };

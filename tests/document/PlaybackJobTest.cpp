@@ -167,7 +167,7 @@ TEST_F(PlaybackJobTest, AJobThatIsNoLongerCurrentRendersNothing) {
     EXPECT_EQ(job.GetRenderStatus(), RenderStatus::Cancelled);
     EXPECT_FALSE(job.IsImageReady());
     EXPECT_EQ(job.GetProgress(), 0);
-    EXPECT_EQ(job.Wave().WritePos(), 0);
+    EXPECT_EQ(job.Wave().SamplesLeft(), job.Wave().SampleCount());
     EXPECT_EQ(sound.CurrentToken(), 0u);
 }
 
@@ -180,7 +180,7 @@ TEST_F(PlaybackJobTest, ASupersededRenderStopsAndItsLoopEnds) {
     EXPECT_EQ(job.GetRenderStatus(), RenderStatus::Cancelled);
     EXPECT_FALSE(job.IsImageReady());
     EXPECT_LT(job.GetProgress(), 99);
-    int written = job.Wave().WritePos();
+    int written = job.Wave().SampleCount() - job.Wave().SamplesLeft();
     EXPECT_GT(written, 0);
     EXPECT_LT(written, job.Wave().SampleCount());
     EXPECT_EQ(sound.CurrentToken(), 0u);

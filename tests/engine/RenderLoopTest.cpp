@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Oscillator.h"
+#include "RenderLoop.h"
 #include "TimeCurve.h"
 #include "WaveBuffer.h"
 #include "WaveTestSupport.h"
@@ -34,10 +35,19 @@ struct Format {
     double volume = 1.0;
 };
 
+int RenderCurves(WaveBuffer& wave, Curves& c, const JobWatch& watch = {},
+                 std::atomic<int>* progress = nullptr, std::uint32_t seed = 1) {
+    return Render(wave, c.pitch, c.amplitude, c.waveform, c.onset, watch, progress, seed);
+}
+
 int RenderInto(WaveBuffer& wave, Curves& c, const Format& f, std::uint32_t seed = 1) {
     wave.Configure(f.seconds, f.rateIndex, f.bytesPerSample, f.volume);
     EXPECT_EQ(wave.CreateImage(), 1);
-    return wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, seed);
+    return RenderCurves(wave, c, {}, nullptr, seed);
+}
+
+int SamplesWritten(const WaveBuffer& wave) {
+    return wave.SampleCount() - wave.SamplesLeft();
 }
 
 // The samples as a plain reading of the loop gives them for constant curves: the point read
@@ -130,10 +140,8 @@ TEST(Render, NoSamples) {
     std::atomic<int> progress{77};
     wave.Configure(0.0, 2, 2, 1.0);
     wave.CreateImage();
-    wave.SetProgressTarget(&progress);
-    EXPECT_EQ(wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1), 1);
+    EXPECT_EQ(RenderCurves(wave, c, {}, &progress), 1);
     EXPECT_EQ(progress.load(), 77);
-    EXPECT_EQ(wave.WritePos(), 0);
 }
 
 TEST(Render, CancelledBeforeTheFirstSample) {
@@ -145,10 +153,8 @@ TEST(Render, CancelledBeforeTheFirstSample) {
     WaveBuffer wave;
     wave.Configure(0.5, 2, 2, 1.0);
     wave.CreateImage();
-    wave.SetJobWatch(&identity, &current);
-    wave.SetProgressTarget(&progress);
-    EXPECT_EQ(wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1), 0);
-    EXPECT_EQ(wave.WritePos(), 0);
+    EXPECT_EQ(RenderCurves(wave, c, {&identity, &current}, &progress), 0);
+    EXPECT_EQ(SamplesWritten(wave), 0);
     EXPECT_EQ(progress.load(), 77);
     EXPECT_NE(wave.Image(), nullptr);  // stays allocated until the job goes
 }
@@ -158,18 +164,13 @@ TEST(Render, AWatchThatIsHalfSetOrStillCurrentNeverCancels) {
     const void* identity = &jobA;
     std::atomic<const void*> other{&jobB};
     std::atomic<const void*> same{&jobA};
-    struct Watch {
-        const void* const* own;
-        const std::atomic<const void*>* current;
-    };
-    for (Watch w : {Watch{nullptr, &other}, Watch{&identity, nullptr}, Watch{&identity, &same}}) {
+    for (JobWatch w : {JobWatch{nullptr, &other}, JobWatch{&identity, nullptr}, JobWatch{&identity, &same}}) {
         Curves c(440.0, 1.0, 1);
         WaveBuffer wave;
         wave.Configure(0.05, 2, 2, 1.0);
         wave.CreateImage();
-        wave.SetJobWatch(w.own, w.current);
-        EXPECT_EQ(wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1), 1);
-        EXPECT_EQ(wave.WritePos(), wave.ImageSize() - 44);
+        EXPECT_EQ(RenderCurves(wave, c, w), 1);
+        EXPECT_EQ(wave.SamplesLeft(), 0);
     }
 }
 
@@ -183,23 +184,21 @@ TEST(Render, CancelledWhileRendering) {
     WaveBuffer wave;
     wave.Configure(600.0, 2, 2, 1.0);  // 26 million samples: far longer than the test waits
     ASSERT_EQ(wave.CreateImage(), 1);
-    wave.SetJobWatch(&identity, &current);
-    wave.SetProgressTarget(&progress);
     std::thread document([&] {
         while (progress.load() < 2)
             std::this_thread::yield();
         current.store(&jobB);
     });
-    int result = wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1);
+    int result = RenderCurves(wave, c, {&identity, &current}, &progress);
     document.join();
     EXPECT_EQ(result, 0);
-    EXPECT_GT(wave.WritePos(), 0);
-    EXPECT_LT(wave.WritePos(), wave.ImageSize() - 44);
+    EXPECT_GT(SamplesWritten(wave), 0);
+    EXPECT_LT(SamplesWritten(wave), wave.SampleCount());
     int last = progress.load();
     EXPECT_GE(last, 2);
     EXPECT_LT(last, 99);
     EXPECT_EQ(last,
-              static_cast<int>(static_cast<long long>(wave.WritePos() / 2 - 1) * 100 / wave.SampleCount()));
+              static_cast<int>(static_cast<long long>(SamplesWritten(wave) - 1) * 100 / wave.SampleCount()));
 }
 
 // The last stored value is (N - 1) * 100 / N: never 100, whatever the sample count.
@@ -216,8 +215,7 @@ TEST(Render, ProgressEndsBelowOneHundred) {
         wave.Configure((n + 0.5) / 11025.0, 0, 1, 1.0);
         ASSERT_EQ(wave.SampleCount(), n);
         wave.CreateImage();
-        wave.SetProgressTarget(&progress);
-        wave.Render(c.pitch, c.amplitude, c.waveform, c.onset, 1);
+        RenderCurves(wave, c, {}, &progress);
         ASSERT_EQ(progress.load(), static_cast<int>(static_cast<long long>(n - 1) * 100 / n))
             << n << " samples";
     }

@@ -36,11 +36,12 @@ TEST(RenderSound, RendersAWholeImage) {
     p.progress = &progress;
     RenderOutcome outcome = RenderSound(p, wave);
     ASSERT_EQ(outcome.status, RenderStatus::Complete);
+    EXPECT_TRUE(outcome.readWhole);
     EXPECT_EQ(wave.SampleRate(), 44100);
     EXPECT_EQ(wave.BytesPerSample(), 2);
     EXPECT_EQ(wave.SampleCount(), 55125);
     EXPECT_EQ(wave.ImageSize(), 44 + 2 * 55125);
-    EXPECT_EQ(wave.WritePos(), 2 * 55125);
+    EXPECT_EQ(wave.SamplesLeft(), 0);
     EXPECT_EQ(progress.load(), 99);
     // Loud (the level curve is normalised to full volume, and か's ramp overshoots), and loud
     // in every fifth of the sound: each kana sounds.
@@ -85,7 +86,7 @@ TEST(RenderSound, TextsThatMakeNoSound) {
         EXPECT_EQ(outcome.status, c.status) << c.text;
         EXPECT_EQ(wave.Image(), image);
         EXPECT_EQ(wave.SampleRate(), 22050);
-        EXPECT_EQ(wave.WritePos(), 0);
+        EXPECT_EQ(wave.SamplesLeft(), wave.SampleCount());
     }
 }
 
@@ -158,13 +159,17 @@ TEST(RenderSound, VolumeZeroIsSilenceOfFullLength) {
 // The reading machine rejects these part-way: the sound of what was read, then silence.
 TEST(RenderSound, ARejectionPartWayRendersSilenceAfterIt) {
     WaveBuffer wave;
-    ASSERT_EQ(RenderSound(Params("ーか", 2), wave).status, RenderStatus::Complete);
+    RenderOutcome outcome = RenderSound(Params("ーか", 2), wave);
+    ASSERT_EQ(outcome.status, RenderStatus::Complete);
+    EXPECT_FALSE(outcome.readWhole);
     ASSERT_EQ(wave.SampleCount(), 22050);
     EXPECT_EQ(Peak(wave, 0, 22050), 0);
 
     // かっー stops at ー, the third of three kana.
     WaveBuffer partial;
-    ASSERT_EQ(RenderSound(Params("かっー", 3), partial).status, RenderStatus::Complete);
+    outcome = RenderSound(Params("かっー", 3), partial);
+    ASSERT_EQ(outcome.status, RenderStatus::Complete);
+    EXPECT_FALSE(outcome.readWhole);
     ASSERT_EQ(partial.SampleCount(), 33075);
     EXPECT_GT(Peak(partial, 0, 11025), 20000);
     EXPECT_EQ(Peak(partial, 11100, 33075), 0);
@@ -182,7 +187,7 @@ TEST(RenderSound, CancelledWhenTheJobIsNoLongerCurrent) {
     p.progress = &progress;
     EXPECT_EQ(RenderSound(p, wave).status, RenderStatus::Cancelled);
     EXPECT_NE(wave.Image(), nullptr);
-    EXPECT_EQ(wave.WritePos(), 0);
+    EXPECT_EQ(wave.SamplesLeft(), wave.SampleCount());
     EXPECT_EQ(progress.load(), -1);
 
     current.store(&jobA);

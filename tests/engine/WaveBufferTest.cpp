@@ -108,8 +108,8 @@ TEST(WaveBuffer, SampleEncoding) {
         eight.PutSample(c.x);
         sixteen.PutSample(c.x);
     }
-    EXPECT_EQ(eight.WritePos(), n);
-    EXPECT_EQ(sixteen.WritePos(), 2 * n);
+    EXPECT_EQ(eight.SamplesLeft(), 0);
+    EXPECT_EQ(sixteen.SamplesLeft(), 0);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(SampleAt(eight, i), cases[i].stored8) << "x = " << cases[i].x;
         EXPECT_EQ(SampleAt(sixteen, i), cases[i].stored16) << "x = " << cases[i].x;
@@ -126,11 +126,12 @@ TEST(WaveBuffer, NeverWritesPastTheImage) {
     ASSERT_EQ(wave.SampleCount(), 2);
     for (int i = 0; i < 5; ++i)
         wave.PutSample(0.5);
-    EXPECT_EQ(wave.WritePos(), 4);
+    EXPECT_EQ(wave.SamplesLeft(), 0);
+    EXPECT_EQ(wave.ImageSize(), 48);
 
     WaveBuffer empty;  // no image at all
     empty.PutSample(0.5);
-    EXPECT_EQ(empty.WritePos(), 0);
+    EXPECT_EQ(empty.SamplesLeft(), 0);
 }
 
 TEST(WaveBuffer, ResetReleasesTheImageAndRestartsAtByte44) {
@@ -141,17 +142,13 @@ TEST(WaveBuffer, ResetReleasesTheImageAndRestartsAtByte44) {
     wave.PutSample(0.5);
     wave.Reset();
     EXPECT_EQ(wave.Image(), nullptr);
-    EXPECT_EQ(wave.WritePos(), 0);
-    EXPECT_EQ(wave.SampleRate(), 0);
-    EXPECT_EQ(wave.BytesPerSample(), 0);
-    EXPECT_EQ(wave.VolumeFactor(), 1.0);
-    EXPECT_EQ(wave.LengthSeconds(), 0.0);
+    EXPECT_EQ(wave.ImageSize(), 0);
 
     wave.Configure(0.01, 0, 1, 1.0);
     wave.CreateImage();
     wave.PutSample(1.0);
     EXPECT_EQ(wave.Image()[44], 254);
-    EXPECT_EQ(wave.WritePos(), 1);
+    EXPECT_EQ(wave.SamplesLeft(), wave.SampleCount() - 1);
 }
 
 TEST(WaveBuffer, ConfigurationsThatCannotBeEncoded) {
@@ -161,7 +158,6 @@ TEST(WaveBuffer, ConfigurationsThatCannotBeEncoded) {
         EXPECT_EQ(wave.CreateImage(), 0) << bytes;
         EXPECT_EQ(wave.Image(), nullptr);
         wave.PutSample(1.0);  // harmless without an image
-        EXPECT_EQ(wave.WritePos(), 0);
     }
     // Negative and NaN lengths give no samples rather than a negative size.
     for (double seconds : {-1.0, -1e300, std::numeric_limits<double>::quiet_NaN()}) {

@@ -12,14 +12,6 @@ TEST(TimeCurve, IndexAndTimeConvertOnTenThousandPoints) {
     EXPECT_EQ(c.TimeAt(9999), 1.0);
 }
 
-TEST(TimeCurve, SeekTimeKeepsTheCursorInsideAndReturnsTheOldTime) {
-    TimeCurve c(10000);
-    EXPECT_EQ(c.SeekTime(2.0), 0.0);
-    EXPECT_EQ(c.Cursor(), 9999);
-    EXPECT_EQ(c.SeekTime(-0.5), 1.0);
-    EXPECT_EQ(c.Cursor(), 0);
-}
-
 TEST(TimeCurve, FillLineEvaluatesEachPointAtItsOwnTime) {
     TimeCurve c(10000);
     c.FillLine(0.0, 1.0, 0.0, 1.0);
