@@ -2,6 +2,7 @@
 #include <map>
 
 #include "Commands.h"
+#include "PomuronVersion.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ constexpr const char* kUsage =
     "  info FILE          print the settings of a .pmr document\n"
     "  play TEXT          render TEXT and play it\n"
     "\n"
+    "Options take their value as '--name value' or '--name=value'; '--' ends the options.\n"
+    "TEXT '-' reads the text from standard input, '--doc -' the document.\n"
+    "\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit codes: 0 success, 1 failure, 2 usage error.\n"
     "Run 'pomuron-cli COMMAND --help' for the options of a command.\n";
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
@@ -30,6 +38,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << kUsage;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        out << "pomuron-cli " << POMURON_VERSION << "\n";
         return 0;
     }
     static const std::map<std::string, Command> commands = {

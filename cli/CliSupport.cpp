@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iostream>
+#include <iterator>
 
 #include "Cp932.h"
 #include "KanaDecoder.h"
@@ -26,13 +28,105 @@ std::optional<std::uint32_t> ParseSeed(const std::string& text) {
     return value;
 }
 
-std::optional<std::string> ToCp932(const std::string& utf8, std::ostream& err) {
-    TextResult r = Utf8ToCp932(utf8);
-    if (!r.ok) {
-        err << "pomuron-cli: the text cannot be made into a sound: " << r.error << "\n";
+void ArgList::Settle() {
+    attached.reset();
+    option = false;
+    while (at < items.size() && !optionsEnded && items[at] == "--") {
+        optionsEnded = true;
+        ++at;
+    }
+    if (at >= items.size()) {
+        current.clear();
+        return;
+    }
+    const std::string& arg = items[at];
+    option = !optionsEnded && cli::IsOption(arg);
+    std::size_t equals = arg.find('=');
+    if (option && arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+        current = arg.substr(0, equals);
+        attached = arg.substr(equals + 1);
+    } else {
+        current = arg;
+    }
+}
+
+std::optional<std::string> ArgList::Value(std::string& message) {
+    if (attached) {
+        std::optional<std::string> value = std::move(attached);
+        attached.reset();
+        return value;
+    }
+    if (at + 1 >= items.size()) {
+        message = current + " needs a value";
         return std::nullopt;
     }
-    return r.text;
+    return items[++at];
+}
+
+bool ArgList::RefusesAttachedValue(std::string& message) const {
+    if (!attached)
+        return false;
+    message = current + " takes no value";
+    return true;
+}
+
+namespace {
+std::istream* standardInput = nullptr;
+}
+
+std::istream& StandardInput() {
+    return standardInput ? *standardInput : std::cin;
+}
+
+void SetStandardInput(std::istream* in) {
+    standardInput = in;
+}
+
+bool ReadTextFromStandardInput(std::string& text, std::string& message) {
+    // Far more than any sound word, and a bound for an endless input.
+    constexpr std::size_t kLongestLine = 65536;
+    std::streambuf* in = StandardInput().rdbuf();
+    text.clear();
+    bool newline = false;
+    for (int c; in && (c = in->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') {
+            newline = true;
+            break;
+        }
+        if (text.size() >= kLongestLine) {
+            message = "the text on standard input is too long";
+            return false;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    if (!in) {
+        message = "cannot read the text from standard input";
+        return false;
+    }
+    if (newline && in->sgetc() != std::char_traits<char>::eof()) {
+        message = "expected one line of text on standard input, got more";
+        return false;
+    }
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return true;
+}
+
+bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& message) {
+    std::istream& in = StandardInput();
+    bytes.clear();
+    char buffer[4096];
+    while (bytes.size() <= limit && in) {
+        in.read(buffer, sizeof buffer);
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    }
+    if (in.bad()) {
+        message = "cannot read standard input";
+        return false;
+    }
+    if (bytes.size() > limit)
+        bytes.resize(limit + 1);
+    return true;
 }
 
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {

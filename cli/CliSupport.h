@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Small helpers shared by the commands.
 namespace cli {
@@ -21,8 +23,50 @@ inline bool IsOption(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
 }
 
-// UTF-8 text to CP932; on failure writes "pomuron-cli: ..." to err.
-std::optional<std::string> ToCp932(const std::string& utf8, std::ostream& err);
+// Walks a command's arguments the way command-line tools usually read them: "--name value" and
+// "--name=value" alike, "--" ends the options (everything after it is an operand, even "-x"),
+// and a lone "-" is an operand (standard input or output).
+class ArgList {
+public:
+    explicit ArgList(const std::vector<std::string>& args) : items(args) { Settle(); }
+
+    bool Done() const { return at >= items.size(); }
+    void Next() {
+        ++at;
+        Settle();
+    }
+
+    // The current argument: an option's name ("--pitch", also when written "--pitch=5") or an operand.
+    const std::string& Current() const { return current; }
+    bool IsOption() const { return option; }
+    bool IsHelp() const { return option && cli::IsHelp(current); }
+
+    // The value of the current option: the text after '=' or the next argument, which it moves
+    // on to. Nothing, with a message, when there is none.
+    std::optional<std::string> Value(std::string& message);
+    // A flag that takes no value refuses "--flag=value": true, with a message, when it was given one.
+    bool RefusesAttachedValue(std::string& message) const;
+
+private:
+    void Settle();
+
+    const std::vector<std::string>& items;
+    std::size_t at = 0;
+    bool optionsEnded = false;
+    bool option = false;
+    std::string current;
+    std::optional<std::string> attached;
+};
+
+// Standard input, for TEXT "-" and "--doc -"; tests put a stream of their own in its place.
+std::istream& StandardInput();
+void SetStandardInput(std::istream* in);  // nullptr: back to std::cin
+
+// TEXT "-": one line of standard input, its newline dropped. false, with a message, for an input
+// that cannot be read or holds more than one line.
+bool ReadTextFromStandardInput(std::string& text, std::string& message);
+// "--doc -" and "info -": at most limit bytes of standard input (more means the input is too long).
+bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& message);
 
 // Writes bytes to out (standard output for "-o -") and flushes; false when the stream failed.
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size);

@@ -30,28 +30,28 @@ struct Parsed {
 // 0, or the exit code of a usage error (2) with its message written.
 int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed, const char* prefix,
           Parsed& parsed, std::ostream& err) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (cli::IsHelp(arg)) {
+    for (cli::ArgList list(args); !list.Done(); list.Next()) {
+        const std::string& arg = list.Current();
+        std::string message;
+        if (list.IsHelp()) {
             parsed.help = true;
             return 0;
         }
-        if ((takesOutput && arg == "-o") || (takesSeed && arg == "--seed")) {
-            if (i + 1 >= args.size()) {
-                err << prefix << arg << " needs a value\n";
+        if (list.IsOption() && ((takesOutput && arg == "-o") || (takesSeed && arg == "--seed"))) {
+            std::optional<std::string> value = list.Value(message);
+            if (!value) {
+                err << prefix << message << "\n";
                 return 2;
             }
-            const std::string& value = args[++i];
             if (arg == "-o") {
                 parsed.output = value;
-            } else if (!(parsed.seed = cli::ParseSeed(value))) {
-                err << prefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
+            } else if (!(parsed.seed = cli::ParseSeed(*value))) {
+                err << prefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value << "'\n";
                 return 2;
             }
             continue;
         }
-        std::string message;
-        SoundOptions::Taken taken = parsed.sound.Take(args, i, message);
+        SoundOptions::Taken taken = parsed.sound.Take(list, message);
         if (taken == SoundOptions::Taken::UsageError) {
             err << prefix << message << "\n";
             return 2;
@@ -135,16 +135,16 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
-    for (const std::string& arg : args) {
-        if (cli::IsHelp(arg)) {
+    for (cli::ArgList list(args); !list.Done(); list.Next()) {
+        if (list.IsHelp()) {
             InfoUsage(out);
             return 0;
         }
-        if (cli::IsOption(arg)) {
-            err << kInfoPrefix << "unknown option '" << arg << "' (see --help)\n";
+        if (list.IsOption()) {
+            err << kInfoPrefix << "unknown option '" << list.Current() << "' (see --help)\n";
             return 2;
         }
-        files.push_back(arg);
+        files.push_back(list.Current());
     }
     if (files.size() != 1) {
         err << kInfoPrefix << "expected exactly one FILE.pmr (see --help)\n";
@@ -152,9 +152,22 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     SynthSettings s = NewDocumentSettings();
     std::string error;
-    if (!ReadDocumentFile(files[0], s, error)) {
+    bool read = false;
+    if (files[0] == "-") {
+        std::vector<std::uint8_t> bytes;
+        if (!cli::ReadBytesFromStandardInput(kMaxDocumentFileBytes, bytes, error)) {
+            err << kInfoPrefix << error << "\n";
+            return 1;
+        }
+        read = LoadDocument(bytes.data(), bytes.size(), s);
+        if (!read)
+            error = kUnexpectedFileFormat;
+    } else {
+        read = ReadDocumentFile(files[0], s, error);
+    }
+    if (!read) {
         if (error == kUnexpectedFileFormat)
-            err << kInfoPrefix << files[0] << ": " << error << "\n";
+            err << kInfoPrefix << (files[0] == "-" ? "standard input" : files[0]) << ": " << error << "\n";
         else
             err << kInfoPrefix << error << "\n";
         return 1;

@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <optional>
 
 #include "CliSupport.h"
 #include "Commands.h"
+#include "Cp932.h"
 #include "KanaDecoder.h"
 #include "RenderPipeline.h"
 
@@ -20,23 +22,32 @@ constexpr const char* kCurvesUsage =
     "  --intonation N     how far the vowels move the pitch\n"
     "  --pitch N          overall pitch\n";
 
-// Decodes TEXT, or explains on err why not.
-std::unique_ptr<KanaSequence> DecodeArgument(const std::string& utf8, std::string& cp932, std::ostream& err) {
-    auto converted = cli::ToCp932(utf8, err);
-    if (!converted)
+// Decodes TEXT ("-": a line of standard input), or explains on err why not.
+std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, const char* prefix,
+                                             std::string& cp932, std::ostream& err) {
+    std::string utf8 = argument;
+    std::string message;
+    if (argument == "-" && !cli::ReadTextFromStandardInput(utf8, message)) {
+        err << prefix << message << "\n";
         return nullptr;
-    cp932 = *converted;
+    }
+    TextResult converted = Utf8ToCp932(utf8);
+    if (!converted.ok) {
+        err << prefix << "the text cannot be made into a sound: " << converted.error << "\n";
+        return nullptr;
+    }
+    cp932 = converted.text;
     if (cp932.empty()) {
-        err << "pomuron-cli: the text is empty\n";
+        err << prefix << "the text is empty\n";
         return nullptr;
     }
     if (cp932.find('\0') != std::string::npos) {
-        err << "pomuron-cli: the text cannot be made into a sound: it holds a NUL character\n";
+        err << prefix << "the text cannot be made into a sound: it holds a NUL character\n";
         return nullptr;
     }
     auto sequence = KanaDecoder().Decode(cp932.c_str());
     if (!sequence)
-        err << "pomuron-cli: the text cannot be made into a sound: " << cli::DecodeFailure(cp932) << "\n";
+        err << prefix << "the text cannot be made into a sound: " << cli::DecodeFailure(cp932) << "\n";
     return sequence;
 }
 
@@ -44,23 +55,23 @@ std::unique_ptr<KanaSequence> DecodeArgument(const std::string& utf8, std::strin
 
 int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> texts;
-    for (const std::string& arg : args) {
-        if (cli::IsHelp(arg)) {
+    for (cli::ArgList list(args); !list.Done(); list.Next()) {
+        if (list.IsHelp()) {
             out << kDecodeUsage;
             return 0;
         }
-        if (cli::IsOption(arg)) {
-            err << "pomuron-cli decode: unknown option '" << arg << "'\n";
+        if (list.IsOption()) {
+            err << "pomuron-cli decode: unknown option '" << list.Current() << "'\n";
             return 2;
         }
-        texts.push_back(arg);
+        texts.push_back(list.Current());
     }
     if (texts.size() != 1) {
         err << "pomuron-cli decode: expected exactly one TEXT (see --help)\n";
         return 2;
     }
     std::string cp932;
-    auto sequence = DecodeArgument(texts[0], cp932, err);
+    auto sequence = DecodeArgument(texts[0], "pomuron-cli decode: ", cp932, err);
     if (!sequence)
         return 1;
     for (int i = 0; i < sequence->Capacity(); ++i)
@@ -72,32 +83,35 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> texts;
     int lengthScale = 50, intonation = 50, pitch = 50;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (cli::IsHelp(arg)) {
+    for (cli::ArgList list(args); !list.Done(); list.Next()) {
+        const std::string& arg = list.Current();
+        if (list.IsHelp()) {
             out << kCurvesUsage;
             return 0;
         }
-        int* target = arg == "--length-scale" ? &lengthScale
-                      : arg == "--intonation" ? &intonation
-                      : arg == "--pitch"      ? &pitch
-                                              : nullptr;
+        int* target = !list.IsOption()          ? nullptr
+                      : arg == "--length-scale" ? &lengthScale
+                      : arg == "--intonation"   ? &intonation
+                      : arg == "--pitch"        ? &pitch
+                                                : nullptr;
         if (target) {
-            if (i + 1 >= args.size()) {
-                err << "pomuron-cli curves: " << arg << " needs a value\n";
+            std::string message;
+            std::optional<std::string> text = list.Value(message);
+            if (!text) {
+                err << "pomuron-cli curves: " << message << "\n";
                 return 2;
             }
-            auto value = cli::ParseInt(args[++i]);
+            auto value = cli::ParseInt(*text);
             if (!value) {
-                err << "pomuron-cli curves: " << arg << " needs a whole number, not '" << args[i] << "'\n";
+                err << "pomuron-cli curves: " << arg << " needs a whole number, not '" << *text << "'\n";
                 return 2;
             }
             if (*value < 0 || *value > 100) {
-                err << "pomuron-cli curves: " << arg << " must be between 0 and 100\n";
-                return 1;
+                err << "pomuron-cli curves: " << arg << " must be between 0 and 100, not " << *value << "\n";
+                return 2;
             }
             *target = *value;
-        } else if (cli::IsOption(arg)) {
+        } else if (list.IsOption()) {
             err << "pomuron-cli curves: unknown option '" << arg << "'\n";
             return 2;
         } else {
@@ -110,7 +124,7 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     (void)lengthScale;  // the curves span normalised time, whatever the length
     std::string cp932;
-    auto sequence = DecodeArgument(texts[0], cp932, err);
+    auto sequence = DecodeArgument(texts[0], "pomuron-cli curves: ", cp932, err);
     if (!sequence)
         return 1;
 

@@ -62,32 +62,37 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::optional<std::string> output;
     std::optional<std::uint32_t> seed;
     bool traceOn = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (cli::IsHelp(arg)) {
+    for (cli::ArgList list(args); !list.Done(); list.Next()) {
+        const std::string& arg = list.Current();
+        std::string message;
+        if (list.IsHelp()) {
             PrintUsage(out);
             return 0;
         }
-        if (arg == "-o" || arg == "--seed") {
-            if (i + 1 >= args.size()) {
-                err << kPrefix << arg << " needs a value\n";
+        if (list.IsOption() && (arg == "-o" || arg == "--seed")) {
+            std::optional<std::string> value = list.Value(message);
+            if (!value) {
+                err << kPrefix << message << "\n";
                 return 2;
             }
-            const std::string& value = args[++i];
             if (arg == "-o") {
                 output = value;
-            } else if (!(seed = cli::ParseSeed(value))) {
-                err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
+            } else if (!(seed = cli::ParseSeed(*value))) {
+                err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value
+                    << "'\n";
                 return 2;
             }
             continue;
         }
-        if (arg == "--trace") {
+        if (list.IsOption() && arg == "--trace") {
+            if (list.RefusesAttachedValue(message)) {
+                err << kPrefix << message << "\n";
+                return 2;
+            }
             traceOn = true;
             continue;
         }
-        std::string message;
-        SoundOptions::Taken taken = sound.Take(args, i, message);
+        SoundOptions::Taken taken = sound.Take(list, message);
         if (taken == SoundOptions::Taken::UsageError) {
             err << kPrefix << message << "\n";
             return 2;

@@ -38,9 +38,12 @@ const char* SoundOptions::Help() {
            "                      sample rate in Hz (default 44100)\n";
 }
 
-SoundOptions::Taken SoundOptions::Take(const std::vector<std::string>& args, std::size_t& i,
-                                       std::string& message) {
-    const std::string& arg = args[i];
+SoundOptions::Taken SoundOptions::Take(cli::ArgList& args, std::string& message) {
+    const std::string& arg = args.Current();
+    if (!args.IsOption()) {
+        sources.push_back(Source{false, arg, false, {}});
+        return Taken::Yes;
+    }
     std::optional<int>* number = arg == "--length-scale" ? &lengthScale
                                  : arg == "--length-ms"  ? &lengthMs
                                  : arg == "--intonation" ? &intonation
@@ -49,62 +52,116 @@ SoundOptions::Taken SoundOptions::Take(const std::vector<std::string>& args, std
                                  : arg == "--bits"       ? &bits
                                  : arg == "--rate"       ? &rate
                                                          : nullptr;
-    if (number || arg == "--doc") {
-        if (i + 1 >= args.size()) {
-            message = arg + " needs a value";
-            return Taken::UsageError;
-        }
-        const std::string& value = args[++i];
-        if (!number) {
-            documentPath = value;
-            return Taken::Yes;
-        }
-        std::optional<int> parsed = cli::ParseInt(value);
-        if (!parsed) {
-            message = arg + " needs a whole number, not '" + value + "'";
-            return Taken::UsageError;
-        }
-        *number = parsed;
+    if (!number && arg != "--doc")
+        return Taken::No;
+    std::string name = arg;
+    std::optional<std::string> value = args.Value(message);
+    if (!value)
+        return Taken::UsageError;
+    if (!number) {
+        sources.push_back(Source{true, *value, false, {}});
         return Taken::Yes;
     }
-    if (cli::IsOption(arg))
-        return Taken::No;
-    if (text) {
-        message = "expected one TEXT, got '" + *text + "' and '" + arg + "'";
+    std::optional<int> parsed = cli::ParseInt(*value);
+    if (!parsed) {
+        message = name + " needs a whole number, not '" + *value + "'";
         return Taken::UsageError;
     }
-    text = arg;
+    *number = parsed;
     return Taken::Yes;
 }
 
-int SoundOptions::Build(CliSettings& settings, std::string& message) const {
-    if (text && documentPath) {
+int SoundOptions::CheckOneSource(std::string& message) const {
+    const Source* text = nullptr;
+    const Source* document = nullptr;
+    for (const Source& source : sources) {
+        const Source*& seen = source.isDocument ? document : text;
+        if (seen) {
+            message = source.isDocument ? "expected one --doc FILE.pmr, got '" + seen->value + "' and '" +
+                                              source.value + "' (--out-dir takes several)"
+                                        : "expected one TEXT, got '" + seen->value + "' and '" +
+                                              source.value + "' (--out-dir takes several)";
+            return 2;
+        }
+        seen = &source;
+    }
+    if (text && document) {
         message = "give either TEXT or --doc, not both";
         return 2;
     }
-    if (!text && !documentPath) {
+    if (!text && !document) {
         message = "expected a TEXT or --doc FILE.pmr (see --help)";
         return 2;
     }
+    return 0;
+}
+
+int SoundOptions::ReadStandardInput(std::string& message) {
+    Source* reader = nullptr;
+    for (Source& source : sources) {
+        if (source.value != "-" || source.fromStandardInput)
+            continue;
+        if (reader) {
+            message = "standard input can be read only once, for one TEXT - or --doc -";
+            return 2;
+        }
+        reader = &source;
+    }
+    if (!reader)
+        return 0;
+    bool read = reader->isDocument
+                    ? cli::ReadBytesFromStandardInput(kMaxDocumentFileBytes, reader->bytes, message)
+                    : cli::ReadTextFromStandardInput(reader->value, message);
+    if (!read)
+        return 1;
+    reader->fromStandardInput = true;
+    return 0;
+}
+
+int SoundOptions::Build(CliSettings& settings, std::string& message) {
+    if (int code = CheckOneSource(message))
+        return code;
+    if (int code = ReadStandardInput(message))
+        return code;
+    return Build(sources.front(), settings, message);
+}
+
+int SoundOptions::Build(const Source& source, CliSettings& settings, std::string& message) const {
     if (lengthScale && lengthMs) {
         message = "give either --length-scale or --length-ms, not both";
         return 2;
     }
+    // Values that no control could produce are usage errors, found before any file is read.
+    if (!InRange(lengthScale, 0, 100, "--length-scale", message) ||
+        !InRange(intonation, 0, 100, "--intonation", message) ||
+        !InRange(pitch, 0, 100, "--pitch", message) || !InRange(volume, 0, 100, "--volume", message))
+        return 2;
+    if (bits && *bits != 8 && *bits != 16) {
+        message = "--bits must be 8 or 16, not " + std::to_string(*bits);
+        return 2;
+    }
+    if (rate && *rate != 11025 && *rate != 22050 && *rate != 44100) {
+        message = "--rate must be 11025, 22050 or 44100, not " + std::to_string(*rate);
+        return 2;
+    }
 
-    if (documentPath) {
+    if (source.isDocument) {
+        const std::string shownPath = source.fromStandardInput ? "standard input" : source.value;
         SynthSettings loaded = settings.Settings();
         std::string error;
-        if (!ReadDocumentFile(*documentPath, loaded, error)) {
-            message = "cannot open " + *documentPath + ": " + error;
+        bool read = source.fromStandardInput ? LoadDocument(source.bytes.data(), source.bytes.size(), loaded)
+                                             : ReadDocumentFile(source.value, loaded, error);
+        if (!read) {
+            message = "cannot open " + shownPath + ": " + (error.empty() ? kUnexpectedFileFormat : error);
             return 1;
         }
         settings.Open(loaded);
         if (settings.GetText()[0] == '\0') {
-            message = "the document " + *documentPath + " has an empty text";
+            message = "the document " + shownPath + " has an empty text";
             return 1;
         }
     } else {
-        TextResult converted = Utf8ToCp932(*text);
+        TextResult converted = Utf8ToCp932(source.value);
         if (!converted.ok) {
             message = "the text cannot be made into a sound: " + converted.error;
             return 1;
@@ -133,29 +190,16 @@ int SoundOptions::Build(CliSettings& settings, std::string& message) const {
     // As the window: a text change keeps the per-kana scale, the length slider goes through
     // SetLengthMs and so ends on a whole number of kana lengths.
     const int kana = settings.GetKanaCount();
-    if (!InRange(lengthScale, 0, 100, "--length-scale", message))
-        return 1;
     if (!InRange(lengthMs, 50 * kana, 450 * kana, "--length-ms", message)) {
         message += " for " + std::to_string(kana) + " kana";
-        return 1;
-    }
-    if (!InRange(intonation, 0, 100, "--intonation", message) ||
-        !InRange(pitch, 0, 100, "--pitch", message) || !InRange(volume, 0, 100, "--volume", message))
-        return 1;
-    if (bits && *bits != 8 && *bits != 16) {
-        message = "--bits must be 8 or 16, not " + std::to_string(*bits);
-        return 1;
-    }
-    if (rate && *rate != 11025 && *rate != 22050 && *rate != 44100) {
-        message = "--rate must be 11025, 22050 or 44100, not " + std::to_string(*rate);
-        return 1;
+        return 2;
     }
 
     if (lengthMs) {
         settings.SetLengthMs(*lengthMs);
     } else if (lengthScale) {
         settings.SetLengthScale(*lengthScale);
-    } else if (!documentPath) {
+    } else if (!source.isDocument) {
         settings.SetLengthScale(settings.GetLengthScale());
     }
     if (intonation)

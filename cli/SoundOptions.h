@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,30 +19,53 @@ public:
     void Open(const SynthSettings& loaded);
 };
 
+namespace cli {
+class ArgList;
+}
+
 // The options that describe a sound, shared by the commands that make one:
 //   (TEXT | --doc FILE.pmr) [--length-scale N | --length-ms N] [--intonation N] [--pitch N]
 //   [--volume N] [--bits 8|16] [--rate 11025|22050|44100]
+// TEXT "-" reads the text from standard input, "--doc -" the document.
 // A command hands every argument that is not its own to Take, then calls Build.
 class SoundOptions {
 public:
     enum class Taken { Yes, No, UsageError };
 
-    // Takes args[i] (and its value, moving i on to it) when it is TEXT or one of the options
-    // above. UsageError, with a one-line message, for a missing or malformed value or a second TEXT.
-    Taken Take(const std::vector<std::string>& args, std::size_t& i, std::string& message);
+    // Where one sound's text comes from: a TEXT operand or a --doc file, in the order given.
+    struct Source {
+        bool isDocument = false;
+        std::string value;                // the text (UTF-8) or the document's path
+        bool fromStandardInput = false;   // "-": value or bytes were read from standard input
+        std::vector<std::uint8_t> bytes;  // a document read from standard input
+    };
 
-    // Puts the sound into settings through the document's setters, in the order the window
-    // uses: the text (or the file), then the length, then the other parameters.
-    // 0 on success; 2 (usage) when the text and the file are both or neither given, or both
-    // lengths; 1 for a value that no control could produce, a text that cannot be a sound,
-    // or a file that cannot be read. message: one line.
-    int Build(CliSettings& settings, std::string& message) const;
+    // Takes the current argument (and its value) when it is TEXT or one of the options above.
+    // UsageError, with a one-line message, for a missing or malformed value.
+    Taken Take(cli::ArgList& args, std::string& message);
+
+    // The sources given, and a check that there is exactly one (2 with a message if not).
+    const std::vector<Source>& Sources() const { return sources; }
+    int CheckOneSource(std::string& message) const;
+
+    // Reads standard input for a source "-" (there may be one at most). 0, or the exit code
+    // (2 for a second "-", 1 for an input that cannot be read) with a message.
+    int ReadStandardInput(std::string& message);
+
+    // Puts the one sound into settings: CheckOneSource, ReadStandardInput, then Build(source).
+    int Build(CliSettings& settings, std::string& message);
+
+    // Puts a source's sound into settings through the document's setters, in the order the
+    // window uses: the text (or the file), then the length, then the other parameters.
+    // 0 on success; 2 (usage) for both lengths or a value out of its range; 1 for a text that
+    // cannot be a sound or a file that cannot be read. message: one line. Safe to call from
+    // several threads at once for different settings.
+    int Build(const Source& source, CliSettings& settings, std::string& message) const;
 
     // The option lines of a usage text.
     static const char* Help();
 
 private:
-    std::optional<std::string> text;
-    std::optional<std::string> documentPath;
+    std::vector<Source> sources;
     std::optional<int> lengthScale, lengthMs, intonation, pitch, volume, bits, rate;
 };

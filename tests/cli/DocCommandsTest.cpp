@@ -99,7 +99,7 @@ TEST_F(CliDocTest, DocRefusesWhatItCannotWrite) {
         {{"doc", "かか", "-o"}, 2},
         {{"doc", "-o", path}, 2},
         {{"doc", "abc", "-o", path}, 1},
-        {{"doc", "かか", "--volume", "101", "-o", path}, 1},
+        {{"doc", "かか", "--volume", "101", "-o", path}, 2},
         {{"doc", "かか", "-o", nowhere}, 1},
     };
     for (const Case& c : cases) {

@@ -67,7 +67,7 @@ TEST(CliUsage, ErrorsAndHelp) {
     }
     EXPECT_EQ(Cli({"curves", "か", "--pitch"}).code, 2);
     EXPECT_EQ(Cli({"curves", "か", "--pitch", "x"}).code, 2);
-    EXPECT_EQ(Cli({"curves", "か", "--pitch", "101"}).code, 1);
+    EXPECT_EQ(Cli({"curves", "か", "--pitch", "101"}).code, 2);
     EXPECT_EQ(Cli({"curves", "漢"}).code, 1);
     EXPECT_EQ(Cli({"decode", ""}).code, 1);
 }

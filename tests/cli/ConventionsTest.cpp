@@ -1,0 +1,160 @@
+// The argument conventions every command follows: --name=value, "--", "-" for standard input,
+// out-of-range values as usage errors, and --version.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "../platform/SoundTestSupport.h"
+#include "CliRun.h"
+#include "CliSupport.h"
+#include "DocumentFile.h"
+#include "KanaText.h"
+#include "PomuronVersion.h"
+
+using namespace soundtest;
+
+namespace {
+
+// Runs the tool in process with the given bytes on its standard input.
+CliRun WithInput(const std::string& input, const std::vector<std::string>& args) {
+    std::istringstream in(input);
+    cli::SetStandardInput(&in);
+    CliRun r = RunTool(args);
+    cli::SetStandardInput(nullptr);
+    return r;
+}
+
+std::string Document(const char* utf8, int pitch) {
+    SynthSettings s = NewDocumentSettings();
+    std::string text = Sjis(utf8);
+    std::memcpy(s.text, text.c_str(), text.size() + 1);
+    s.lengthMs = 250 * 2;
+    s.pitch = pitch;
+    std::vector<std::uint8_t> bytes = StoreDocument(s);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(CliConventions, AnOptionsValueMayFollowAnEqualsSign) {
+    TempDir dir;
+    std::string doc = dir.File("in.pmr");
+    std::string bytes = Document("ぽん", 70);
+    WriteAll(doc, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const std::vector<std::string> spaced[] = {
+        {"render", "かきく", "--pitch", "20", "--rate", "22050", "--seed", "3", "-o", "-"},
+        {"render", "--doc", doc, "--length-ms", "300", "--seed", "3", "-o", "-"},
+        {"doc", "かきく", "--volume", "40", "--bits", "8", "-o", "-"},
+        {"curves", "かい", "--intonation", "80"},
+    };
+    const std::vector<std::string> joined[] = {
+        {"render", "かきく", "--pitch=20", "--rate=22050", "--seed=3", "-o", "-"},
+        {"render", "--doc=" + doc, "--length-ms=300", "--seed=3", "-o", "-"},
+        {"doc", "かきく", "--volume=40", "--bits=8", "-o", "-"},
+        {"curves", "かい", "--intonation=80"},
+    };
+    for (std::size_t k = 0; k < std::size(spaced); ++k) {
+        CliRun a = RunTool(spaced[k]);
+        CliRun b = RunTool(joined[k]);
+        ASSERT_EQ(a.code, 0) << a.err;
+        EXPECT_EQ(b.code, 0) << b.err;
+        EXPECT_EQ(a.out, b.out) << k;
+        EXPECT_FALSE(a.out.empty());
+    }
+    // A value may itself hold '=' or be empty; a flag refuses one.
+    EXPECT_EQ(RunTool({"render", "か", "--pitch=", "-o", "-"}).code, 2);
+    CliRun flag = RunTool({"render", "か", "--trace=yes", "-o", "-"});
+    EXPECT_EQ(flag.code, 2);
+    EXPECT_NE(flag.err.find("--trace takes no value"), std::string::npos) << flag.err;
+}
+
+TEST(CliConventions, DoubleDashEndsTheOptions) {
+    CliRun plain = RunTool({"decode", "--", "ぽん"});
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.out, "144 302 1024\n");
+    // After "--" even --help is a TEXT, refused as one.
+    CliRun help = RunTool({"decode", "--", "--help"});
+    EXPECT_EQ(help.code, 1);
+    EXPECT_NE(help.err.find("\"-\" is not a kana"), std::string::npos) << help.err;
+    EXPECT_EQ(RunTool({"render", "--seed", "1", "-o", "-", "--", "か"}).code, 0);
+    EXPECT_EQ(RunTool({"render", "--", "か", "-o", "-"}).code, 2);  // -o is an operand there
+}
+
+TEST(CliConventions, DashReadsTheTextOrTheDocumentFromStandardInput) {
+    CliRun typed = RunTool({"render", "かきく", "--seed", "4", "-o", "-"});
+    ASSERT_EQ(typed.code, 0) << typed.err;
+    for (const char* input : {"かきく\n", "かきく", "かきく\r\n"}) {
+        CliRun piped = WithInput(input, {"render", "-", "--seed", "4", "-o", "-"});
+        EXPECT_EQ(piped.code, 0) << piped.err;
+        EXPECT_EQ(piped.out, typed.out) << input;
+    }
+    EXPECT_EQ(WithInput("ぽん\n", {"decode", "-"}).out, "144 302 1024\n");
+    EXPECT_EQ(WithInput("かい\n", {"curves", "-"}).out, RunTool({"curves", "かい"}).out);
+
+    std::string doc = Document("ぽん", 70);
+    CliRun info = WithInput(doc, {"info", "-"});
+    EXPECT_EQ(info.code, 0) << info.err;
+    EXPECT_NE(info.out.find("pitch: 70\n"), std::string::npos) << info.out;
+    CliRun fromDoc = WithInput(doc, {"doc", "--doc", "-", "--pitch", "10", "-o", "-"});
+    ASSERT_EQ(fromDoc.code, 0) << fromDoc.err;
+    EXPECT_EQ(fromDoc.out, Document("ぽん", 10));
+
+    struct Case {
+        const char* input;
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"か\nき\n", {"render", "-", "-o", "-"}, 1, "one line"},
+        {"", {"render", "-", "-o", "-"}, 1, "empty"},
+        {"not a document", {"render", "--doc", "-", "-o", "-"}, 1, kUnexpectedFileFormat},
+        {"not a document", {"info", "-"}, 1, kUnexpectedFileFormat},
+        {"か\nき\n", {"decode", "-"}, 1, "one line"},
+    };
+    for (const Case& c : refused) {
+        CliRun r = WithInput(c.input, c.args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CliConventions, AValueOutOfRangeIsAUsageErrorThatNamesTheRange) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"render", "か", "--pitch", "700", "-o", "-"}, "--pitch must be between 0 and 100, not 700"},
+        {{"render", "か", "--rate", "48000", "-o", "-"}, "--rate must be 11025, 22050 or 44100, not 48000"},
+        {{"play", "か", "--volume=-5"}, "--volume must be between 0 and 100"},
+        {{"doc", "か", "--bits", "24", "-o", "-"}, "--bits must be 8 or 16"},
+        {{"doc", "かか", "--length-ms", "90", "-o", "-"}, "between 100 and 900, not 90 for 2 kana"},
+        {{"curves", "か", "--pitch", "700"}, "--pitch must be between 0 and 100, not 700"},
+    };
+    for (const auto& [args, says] : cases) {
+        CliRun r = RunTool(args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.err.rfind("pomuron-cli " + args[0] + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CliConventions, VersionIsTheProjectsVersion) {
+    CliRun r = RunTool({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, std::string("pomuron-cli ") + POMURON_VERSION + "\n");
+    EXPECT_NE(std::string(POMURON_VERSION).find('.'), std::string::npos);
+
+    // The real binary, with the text on a pipe.
+    std::string command = "echo ぽん | '" + std::string(POMURON_CLI_PATH) + "' decode -";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    int status = ::pclose(pipe);
+    EXPECT_STREQ(line, "144 302 1024\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
