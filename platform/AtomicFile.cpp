@@ -6,9 +6,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
+
+// The kernel's own limit on the links followed in one path.
+constexpr int kMaxLinks = 40;
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
@@ -24,20 +30,10 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// A new, hidden file next to path, created exclusively so that two savers never share it.
-int CreateTemporary(const std::string& path, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
+// The folder part of path with its slash ("" for a bare name), to which a relative name is joined.
+std::string FolderPrefix(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1));
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -45,26 +41,117 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Follows the symbolic links that path itself is, a relative one from the folder it lies in, to
+// the name they end at. That name need not exist: a dangling link ends at the file it would make.
+// 0, or the errno (ELOOP for a cycle or an overlong chain).
+int FinalName(const std::string& path, std::string& target) {
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode))
+            return 0;
+        if (hops == kMaxLinks)
+            return ELOOP;
+        char link[PATH_MAX];
+        ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+        if (n < 0)
+            return errno;
+        if (static_cast<std::size_t>(n) == sizeof link)
+            return ENAMETOOLONG;
+        std::string next(link, static_cast<std::size_t>(n));
+        target = next[0] == '/' ? next : FolderPrefix(target) + next;
+    }
+}
+
+// A new, hidden file beside path, created exclusively so that two savers never share it. The
+// name is short and fixed in length, so that it fits wherever the target's own name fits.
+int CreateTemporary(const std::string& path, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const std::string folder = FolderPrefix(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t seed =
+            static_cast<std::uint64_t>(::getpid()) * 1000003u + counter.fetch_add(1) +
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 7919u;
+        char name[] = ".pomuron-XXXXXX";
+        for (char* at = name + 9; *at; ++at) {
+            *at = kDigits[seed % 36];
+            seed /= 36;
+        }
+        tempPath = folder + name;
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A device, a FIFO or a socket is the caller's to write into, never to replace: opened as it is
+// (a FIFO waits for its reader, as a shell's redirection does), written and closed.
+bool WriteInPlace(const std::string& path, const std::uint8_t* data, std::size_t size,
+                  AtomicWriteFailure& failure) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = {AtomicWriteFailure::Open, errno};
+        return false;
+    }
+    bool ok = WriteAll(fd, data, size);
+    int code = errno;
+    if (::close(fd) != 0 && ok && errno != EINTR) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok)
+        failure = {AtomicWriteFailure::Write, code};
+    return ok;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
                          AtomicWriteFailure& failure) {
+    // What the name leads to, through every link (also the system's own, such as /dev/stdout).
+    struct stat led {};
+    const bool exists = ::stat(path.c_str(), &led) == 0;
+    if (!exists && errno != ENOENT) {
+        failure = {AtomicWriteFailure::Open, errno};
+        return false;
+    }
+    if (exists && S_ISDIR(led.st_mode)) {
+        failure = {AtomicWriteFailure::Open, EISDIR};
+        return false;
+    }
+    if (exists && !S_ISREG(led.st_mode))
+        return WriteInPlace(path, data, size, failure);
+
+    // A file is replaced beside the file that the links lead to, so that the links stay.
+    std::string target;
+    if (int code = FinalName(path, target)) {
+        failure = {AtomicWriteFailure::Open, code};
+        return false;
+    }
+    struct stat old {};
+    const bool replacing = ::lstat(target.c_str(), &old) == 0;
+    if (exists && (!replacing || old.st_dev != led.st_dev || old.st_ino != led.st_ino)) {
+        // Reached only through a link that names no path (a descriptor of a deleted file).
+        failure = {AtomicWriteFailure::Replace, ENOENT};
+        return false;
+    }
     // A file that its owner made read-only stays as it is, although the folder would let the
     // rename replace it.
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         failure = {AtomicWriteFailure::Replace, errno};
         return false;
     }
     std::string tempPath;
-    int fd = CreateTemporary(path, tempPath);
+    int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
         failure = {AtomicWriteFailure::Create, errno};
         return false;
     }
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (replacing)
         ::fchmod(fd, old.st_mode & 07777);
     bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
     int code = errno;
@@ -77,13 +164,13 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
         failure = {AtomicWriteFailure::Write, code};
         return false;
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         failure = {AtomicWriteFailure::Replace, errno};
         ::unlink(tempPath.c_str());
         return false;
     }
     // The rename itself reaches the disk with the folder's entry; the file is whole either way.
-    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -102,9 +189,10 @@ bool WriteFileBytes(const std::string& path, const std::uint8_t* data, std::size
         return true;
     else
         reason =
-            std::string(failure.stage == AtomicWriteFailure::Create  ? "cannot create a file in that folder"
-                        : failure.stage == AtomicWriteFailure::Write ? "write failed"
-                                                                     : "cannot replace the file") +
+            std::string(failure.stage == AtomicWriteFailure::Open     ? "cannot open the file"
+                        : failure.stage == AtomicWriteFailure::Create ? "cannot create a file in that folder"
+                        : failure.stage == AtomicWriteFailure::Write  ? "write failed"
+                                                                      : "cannot replace the file") +
             ": " + std::strerror(failure.code);
     if (error)
         *error = reason;

@@ -245,6 +245,25 @@ TEST_F(RenderCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
     }
 }
 
+// The real binary with a pipe for its standard output: a name that leads to the pipe (here a link
+// to /dev/stdout, which never puts the system's own name at risk) is written into it, not replaced.
+TEST_F(RenderCommand, ANameThatLeadsToStandardOutputWritesIntoThePipe) {
+    CliRun direct = RunTool({"render", "ぽん", "--seed", "5", "-o", "-"});
+    ASSERT_EQ(direct.code, 0) << direct.err;
+    fs::create_symlink("/dev/stdout", folder / "stdout");
+    std::string command =
+        std::string("'") + POMURON_CLI_PATH + "' render ぽん --seed 5 -o '" + Path("stdout") + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string piped;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        piped.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(piped, direct.out);
+    EXPECT_TRUE(fs::is_symlink(folder / "stdout"));
+}
+
 TEST_F(RenderCommand, HelpGoesToStandardOutput) {
     CliRun r = RunTool({"render", "--help"});
     EXPECT_EQ(r.code, 0);

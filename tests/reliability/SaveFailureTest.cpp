@@ -8,16 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <sstream>
 
-#include "AtomicFile.h"
-#include "CPomuronDoc.h"
-#include "Commands.h"
 #include "DocumentFile.h"
 #include "FailingFolder.h"
 #include "HostileDocuments.h"
-#include "RenderSettings.h"
+#include "SaveWriters.h"
 #include "SoundTestSupport.h"
 
 namespace {
@@ -25,69 +20,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Failure = FailingFolder::Failure;
 
-// One way the program writes a file: true when it says it wrote, with the reason otherwise.
-struct Writer {
-    const char* name;
-    const char* extension;
-    std::function<bool(const std::string& path, std::string& reason)> write;
-};
-
-class DocumentUnderTest : public CPomuronDoc {
-public:
-    DocumentUnderTest() { SetText("\x82\xdb\x82\xf1"); }  // ぽん, so the document is modified
-};
-
-bool ToolWrites(const std::vector<std::string>& args, std::string& reason) {
-    std::ostringstream out, err;
-    int code = RunCli(args, out, err);
-    reason = err.str();
-    return code == 0;
-}
-
-// Half a second at 11025 Hz, 8-bit: small enough for the 16 KiB file system once it has room.
-const WaveBuffer& Sound() {
-    static WaveBuffer wave;
-    if (!wave.Image()) {
-        SynthSettings s = hostile::BaseDocument();
-        s.bitsIndex = 0;
-        s.rateIndex = 0;
-        RenderSound(MakeRenderParams(s, 1), wave);
-    }
-    return wave;
-}
-
-std::vector<Writer> Writers() {
-    return {
-        {"DocumentSave", "pmr",
-         [](const std::string& path, std::string& reason) {
-             DocumentUnderTest doc;
-             doc.SetPathName("/elsewhere/previous.pmr");
-             bool ok = doc.OnSaveDocument(path, reason);
-             // Nothing the user made is lost: still modified, still under its own name.
-             EXPECT_TRUE(ok || doc.IsModified());
-             EXPECT_TRUE(ok || doc.GetPathName() == "/elsewhere/previous.pmr");
-             return ok;
-         }},
-        {"WaveExport", "wav",
-         [](const std::string& path, std::string& reason) {
-             return WriteFileBytes(path, Sound().Image(), static_cast<std::size_t>(Sound().ImageSize()),
-                                   &reason);
-         }},
-        {"ToolDoc", "pmr",
-         [](const std::string& path, std::string& reason) {
-             return ToolWrites({"doc", "ぽん", "-o", path}, reason);
-         }},
-        {"ToolRender", "wav",
-         [](const std::string& path, std::string& reason) {
-             return ToolWrites(
-                 {"render", "ぽん", "--bits", "8", "--rate", "11025", "--seed", "1", "-o", path}, reason);
-         }},
-    };
-}
-
 struct Case {
     Failure failure;
-    Writer writer;
+    SaveWriter writer;
 };
 
 std::string CaseName(const Case& c) {
@@ -103,7 +38,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (Failure f : {Failure::ReadOnly, Failure::Full})
-        for (const Writer& w : Writers())
+        for (const SaveWriter& w : SaveWriters())
             cases.push_back({f, w});
     return cases;
 }
@@ -114,7 +49,7 @@ TEST_P(SaveFailure, KeepsTheOldFileAndLeavesNothingNew) {
     FailingFolder folder(GetParam().failure);
     if (!folder.Unavailable().empty())
         GTEST_SKIP() << folder.Unavailable();
-    const Writer& writer = GetParam().writer;
+    const SaveWriter& writer = GetParam().writer;
     const std::string old = folder.File(std::string("old.") + writer.extension);
     const std::string fresh = folder.File(std::string("new.") + writer.extension);
     const Bytes oldBytes(30, 'o');
@@ -148,36 +83,39 @@ INSTANTIATE_TEST_SUITE_P(Writers, SaveFailure, ::testing::ValuesIn(Cases()), Par
 TEST(SaveFailure, AReadOnlyFileIsNotReplaced) {
     soundtest::TempDir dir;
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
-    const std::string doc = dir.File("kept.pmr");
-    const std::string wav = dir.File("kept.wav");
     const Bytes oldBytes(30, 'o');
-    for (const std::string& path : {doc, wav}) {
-        soundtest::WriteAll(path, oldBytes);
-        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    std::vector<std::string> kept;
+    for (const SaveWriter& writer : SaveWriters()) {
+        kept.push_back(std::string(writer.name) + "." + writer.extension);
+        soundtest::WriteAll(dir.File(kept.back()), oldBytes);
+        ASSERT_EQ(::chmod(dir.File(kept.back()).c_str(), 0444), 0);
     }
 
     const bool root = ::geteuid() == 0;
     if (root && ::seteuid(65534) != 0)
         GTEST_SKIP() << "cannot act as an ordinary user: " << std::strerror(errno);
-    std::string docReason, wavReason;
-    bool docWritten = WriteDocumentFile(doc, hostile::BaseDocument(), docReason);
-    bool wavWritten =
-        WriteFileBytes(wav, Sound().Image(), static_cast<std::size_t>(Sound().ImageSize()), &wavReason);
+    std::vector<std::pair<bool, std::string>> results;
+    for (const SaveWriter& writer : SaveWriters()) {
+        std::string reason;
+        bool written = writer.write(dir.File(std::string(writer.name) + "." + writer.extension), reason);
+        results.emplace_back(written, reason);
+    }
     if (root) {
         ASSERT_EQ(::seteuid(0), 0);
     }
 
-    EXPECT_FALSE(docWritten);
-    EXPECT_NE(docReason.find(std::strerror(EACCES)), std::string::npos) << docReason;
-    EXPECT_FALSE(wavWritten);
-    EXPECT_NE(wavReason.find(std::strerror(EACCES)), std::string::npos) << wavReason;
-    EXPECT_EQ(soundtest::ReadAll(doc), oldBytes);
-    EXPECT_EQ(soundtest::ReadAll(wav), oldBytes);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(kept[i]);
+        EXPECT_FALSE(results[i].first);
+        EXPECT_NE(results[i].second.find(std::strerror(EACCES)), std::string::npos) << results[i].second;
+        EXPECT_EQ(soundtest::ReadAll(dir.File(kept[i])), oldBytes);
+    }
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"kept.pmr", "kept.wav"}));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names, kept);
 }
 
 }  // namespace
