@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "Batch.h"
 #include "CliSupport.h"
 #include "Commands.h"
 #include "Cp932.h"
@@ -22,6 +23,7 @@ namespace {
 // The sound options with the command's own: -o for doc, --seed for play.
 struct Parsed {
     SoundOptions sound;
+    cli::BatchOptions batch;
     std::optional<std::string> output;
     std::optional<std::uint32_t> seed;
     bool help = false;
@@ -51,7 +53,9 @@ int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed
             }
             continue;
         }
-        SoundOptions::Taken taken = parsed.sound.Take(list, message);
+        SoundOptions::Taken taken = takesOutput ? parsed.batch.Take(list, message) : SoundOptions::Taken::No;
+        if (taken == SoundOptions::Taken::No)
+            taken = parsed.sound.Take(list, message);
         if (taken == SoundOptions::Taken::UsageError) {
             err << prefix << message << "\n";
             return 2;
@@ -70,13 +74,14 @@ constexpr const char* kPlayPrefix = "pomuron-cli play: ";
 
 void DocUsage(std::ostream& out) {
     out << "Usage: pomuron-cli doc (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.pmr\n"
+           "       pomuron-cli doc (TEXT | --doc FILE.pmr)... [OPTIONS] --out-dir DIR\n"
            "Writes a Pomuron document (.pmr) with the text and the settings given, as the window\n"
            "would save them: the length follows the kana count as it does there.\n"
            "\n"
            "Options:\n"
         << SoundOptions::Help()
         << "  -o OUT.pmr          the file to write; - writes the document's bytes to standard output\n"
-           "  --help              show this text\n";
+        << cli::BatchHelp() << "  --help              show this text\n";
 }
 
 void InfoUsage(std::ostream& out) {
@@ -97,6 +102,32 @@ void PlayUsage(std::ostream& out) {
            "  --help              show this text\n";
 }
 
+int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
+    std::string message;
+    std::vector<std::string> paths;
+    int code = parsed.sound.CheckValues(message);
+    if (!code)
+        code = parsed.sound.ReadStandardInput(message);
+    if (!code)
+        code = cli::NameOutputs(parsed.sound.Sources(), parsed.batch.nameTemplate.value_or("{name}"), ".pmr",
+                                *parsed.batch.outDir, paths, message);
+    if (!code)
+        code = parsed.batch.MakeFolder(message);
+    if (code) {
+        err << kDocPrefix << message << "\n";
+        return code;
+    }
+    const SoundOptions& sound = parsed.sound;
+    auto work = [&](const SoundOptions::Source& source, const std::string& path, std::vector<std::string>&,
+                    std::string& failure) {
+        CliSettings settings;
+        return sound.Build(source, settings, failure) == 0 &&
+               WriteDocumentFile(path, settings.Settings(), failure);
+    };
+    return cli::RunBatch(sound.Sources(), paths, work, std::max(1u, std::thread::hardware_concurrency()),
+                         cli::IsTerminal(err), kDocPrefix, err);
+}
+
 }  // namespace
 
 int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -107,12 +138,14 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
         DocUsage(out);
         return 0;
     }
-    if (!parsed.output || parsed.output->empty()) {
-        err << kDocPrefix << "expected -o OUT.pmr (see --help)\n";
-        return 2;
-    }
-    CliSettings settings;
     std::string message;
+    if (int code = parsed.batch.Check(parsed.output, "-o OUT.pmr", message)) {
+        err << kDocPrefix << message << "\n";
+        return code;
+    }
+    if (parsed.batch.outDir)
+        return DocsIntoFolder(parsed, err);
+    CliSettings settings;
     if (int code = parsed.sound.Build(settings, message)) {
         err << kDocPrefix << message << "\n";
         return code;

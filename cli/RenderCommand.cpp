@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "AtomicFile.h"
+#include "Batch.h"
 #include "CliSupport.h"
 #include "Commands.h"
 #include "RenderPipeline.h"
@@ -19,7 +21,9 @@ constexpr const char* kPrefix = "pomuron-cli render: ";
 
 void PrintUsage(std::ostream& out) {
     out << "Usage: pomuron-cli render (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.wav\n"
-           "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file.\n"
+           "       pomuron-cli render (TEXT | --doc FILE.pmr)... [OPTIONS] --out-dir DIR\n"
+           "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file;\n"
+           "with --out-dir, each TEXT and document into a file of its own, on all cores.\n"
            "\n"
            "Options:\n"
         << SoundOptions::Help()
@@ -28,7 +32,7 @@ void PrintUsage(std::ostream& out) {
            "                      the same seed and settings give the same bytes\n"
            "  --trace             write the trace lines of the render to standard error\n"
            "  -o OUT.wav          the file to write; - writes the WAVE bytes to standard output\n"
-           "  --help              show this text\n";
+        << cli::BatchHelp() << "  --help              show this text\n";
 }
 
 // True when the reading machine stopped before the end of the text (ーか): the readers then drew
@@ -55,10 +59,72 @@ private:
     bool active;
 };
 
+// Renders settings into wave. false with a one-line message when the sound cannot be made;
+// warning: a note for a sound that was made but is not what the text suggests.
+bool Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, WaveBuffer& wave,
+            std::string& warning, std::string& message) {
+    RenderOutcome outcome{RenderStatus::Cancelled, {}};
+    {
+        TraceToStandardError tracing(traceOn);
+        outcome = RenderSound(MakeRenderParams(settings.Settings(), seed), wave);
+        trace::Flush();
+    }
+    if (outcome.status != RenderStatus::Complete) {
+        message = "cannot render this sound: " + (outcome.status == RenderStatus::Refused
+                                                      ? outcome.reason
+                                                      : std::string("the text makes no sound"));
+        return false;
+    }
+    if (StopsPartWay(outcome))
+        warning =
+            "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
+            "the sound is silent from there on";
+    return true;
+}
+
+int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::uint32_t seed, bool traceOn,
+                     std::ostream& err) {
+    std::string message;
+    std::vector<std::string> paths;
+    int code = sound.CheckValues(message);
+    if (!code)
+        code = sound.ReadStandardInput(message);
+    if (!code)
+        code = cli::NameOutputs(sound.Sources(), batch.nameTemplate.value_or("{name}"), ".wav", *batch.outDir,
+                                paths, message);
+    if (!code)
+        code = batch.MakeFolder(message);
+    if (code) {
+        err << kPrefix << message << "\n";
+        return code;
+    }
+    auto work = [&](const SoundOptions::Source& source, const std::string& path,
+                    std::vector<std::string>& notes, std::string& failure) {
+        CliSettings settings;
+        if (sound.Build(source, settings, failure))
+            return false;
+        WaveBuffer wave;
+        std::string warning;
+        if (!Render(settings, seed, traceOn, wave, warning, failure))
+            return false;
+        if (!warning.empty())
+            notes.push_back(warning);
+        if (!WriteFileBytes(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize()), &failure)) {
+            failure = "cannot write " + path + ": " + failure;
+            return false;
+        }
+        return true;
+    };
+    // Trace lines of several renders at once would interleave: one at a time when they are asked for.
+    unsigned threads = traceOn ? 1 : std::max(1u, std::thread::hardware_concurrency());
+    return cli::RunBatch(sound.Sources(), paths, work, threads, cli::IsTerminal(err), kPrefix, err);
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SoundOptions sound;
+    cli::BatchOptions batch;
     std::optional<std::string> output;
     std::optional<std::uint32_t> seed;
     bool traceOn = false;
@@ -92,7 +158,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             traceOn = true;
             continue;
         }
-        SoundOptions::Taken taken = sound.Take(list, message);
+        SoundOptions::Taken taken = batch.Take(list, message);
+        if (taken == SoundOptions::Taken::No)
+            taken = sound.Take(list, message);
         if (taken == SoundOptions::Taken::UsageError) {
             err << kPrefix << message << "\n";
             return 2;
@@ -102,37 +170,28 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 2;
         }
     }
-    if (!output || output->empty()) {
-        err << kPrefix << "expected -o OUT.wav (see --help)\n";
-        return 2;
+    std::string message;
+    if (int code = batch.Check(output, "-o OUT.wav", message)) {
+        err << kPrefix << message << "\n";
+        return code;
     }
+    const std::uint32_t noiseSeed = seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr));
+    if (batch.outDir)
+        return RenderIntoFolder(sound, batch, noiseSeed, traceOn, err);
 
     CliSettings settings;
-    std::string message;
     if (int code = sound.Build(settings, message)) {
         err << kPrefix << message << "\n";
         return code;
     }
-    RenderParams params =
-        MakeRenderParams(settings.Settings(), seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
     WaveBuffer wave;
-    RenderOutcome outcome{RenderStatus::Cancelled, {}};
-    {
-        TraceToStandardError tracing(traceOn);
-        outcome = RenderSound(params, wave);
-        trace::Flush();
-    }
-    if (outcome.status != RenderStatus::Complete) {
-        err << kPrefix << "cannot render this sound: "
-            << (outcome.status == RenderStatus::Refused ? outcome.reason
-                                                        : std::string("the text makes no sound"))
-            << "\n";
+    std::string warning;
+    if (!Render(settings, noiseSeed, traceOn, wave, warning, message)) {
+        err << kPrefix << message << "\n";
         return 1;
     }
-    if (StopsPartWay(outcome))
-        err << kPrefix
-            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
-               "the sound is silent from there on\n";
+    if (!warning.empty())
+        err << kPrefix << warning << "\n";
 
     if (*output == "-") {
         if (!cli::WriteBytes(out, wave.Image(), static_cast<std::size_t>(wave.ImageSize()))) {

@@ -126,12 +126,11 @@ int SoundOptions::Build(CliSettings& settings, std::string& message) {
     return Build(sources.front(), settings, message);
 }
 
-int SoundOptions::Build(const Source& source, CliSettings& settings, std::string& message) const {
+int SoundOptions::CheckValues(std::string& message) const {
     if (lengthScale && lengthMs) {
         message = "give either --length-scale or --length-ms, not both";
         return 2;
     }
-    // Values that no control could produce are usage errors, found before any file is read.
     if (!InRange(lengthScale, 0, 100, "--length-scale", message) ||
         !InRange(intonation, 0, 100, "--intonation", message) ||
         !InRange(pitch, 0, 100, "--pitch", message) || !InRange(volume, 0, 100, "--volume", message))
@@ -144,6 +143,13 @@ int SoundOptions::Build(const Source& source, CliSettings& settings, std::string
         message = "--rate must be 11025, 22050 or 44100, not " + std::to_string(*rate);
         return 2;
     }
+    return 0;
+}
+
+int SoundOptions::Build(const Source& source, CliSettings& settings, std::string& message) const {
+    // Values that no control could produce are usage errors, found before any file is read.
+    if (int code = CheckValues(message))
+        return code;
 
     if (source.isDocument) {
         const std::string shownPath = source.fromStandardInput ? "standard input" : source.value;

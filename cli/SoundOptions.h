@@ -52,6 +52,10 @@ public:
     // (2 for a second "-", 1 for an input that cannot be read) with a message.
     int ReadStandardInput(std::string& message);
 
+    // The values given that hold for every source: both lengths, or a value out of its range,
+    // are usage errors (2, with a message that names the range); else 0.
+    int CheckValues(std::string& message) const;
+
     // Puts the one sound into settings: CheckOneSource, ReadStandardInput, then Build(source).
     int Build(CliSettings& settings, std::string& message);
 

@@ -1,0 +1,207 @@
+#include "Batch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "CliSupport.h"
+#include "Cp932.h"
+#include "DocumentFile.h"
+
+namespace cli {
+
+namespace {
+
+// How a source is named in messages.
+std::string Shown(const SoundOptions::Source& source) {
+    if (source.isDocument)
+        return source.fromStandardInput ? "standard input" : source.value;
+    return source.value;
+}
+
+// The {name} of a source.
+std::string NameOf(const SoundOptions::Source& source) {
+    if (!source.isDocument)
+        return SafeFileName(source.value);
+    if (!source.fromStandardInput)
+        return SafeFileName(std::filesystem::path(source.value).stem().string());
+    SynthSettings loaded = NewDocumentSettings();
+    if (!LoadDocument(source.bytes.data(), source.bytes.size(), loaded))
+        return "standard-input";
+    return SafeFileName(Cp932ToUtf8Lossy(loaded.text));
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+const char* BatchHelp() {
+    return "  --out-dir DIR       several TEXTs and --doc files at once, each into a file of its own in DIR\n"
+           "                      (made when missing), named after the document or the text\n"
+           "  --name-template T   the names of those files: {name} (the document's name or the text),\n"
+           "                      {index} (its position from 1); default {name}\n";
+}
+
+SoundOptions::Taken BatchOptions::Take(ArgList& args, std::string& message) {
+    if (!args.IsOption() || (args.Current() != "--out-dir" && args.Current() != "--name-template"))
+        return SoundOptions::Taken::No;
+    std::optional<std::string>& target = args.Current() == "--out-dir" ? outDir : nameTemplate;
+    target = args.Value(message);
+    return target ? SoundOptions::Taken::Yes : SoundOptions::Taken::UsageError;
+}
+
+int BatchOptions::Check(const std::optional<std::string>& output, const char* outputUsage,
+                        std::string& message) const {
+    if (output && outDir) {
+        message = std::string("give either ") + outputUsage + " or --out-dir DIR, not both";
+        return 2;
+    }
+    if ((!output || output->empty()) && (!outDir || outDir->empty())) {
+        message = std::string("expected ") + outputUsage + " or --out-dir DIR (see --help)";
+        return 2;
+    }
+    if (nameTemplate && !outDir) {
+        message = "--name-template names the files of --out-dir; give that too";
+        return 2;
+    }
+    return 0;
+}
+
+int BatchOptions::MakeFolder(std::string& message) const {
+    std::error_code ec;
+    std::filesystem::create_directories(*outDir, ec);
+    if (!std::filesystem::is_directory(*outDir)) {
+        message = "cannot make the folder " + *outDir + ": " +
+                  (ec ? ec.message() : std::string("a file of that name is in the way"));
+        return 1;
+    }
+    return 0;
+}
+
+std::string SafeFileName(const std::string& utf8) {
+    std::string name;
+    for (char c : utf8) {
+        auto byte = static_cast<unsigned char>(c);
+        bool unsafe =
+            byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        name.push_back(unsafe ? '_' : c);
+    }
+    if (!name.empty() && name[0] == '.')
+        name[0] = '_';
+    return name;
+}
+
+int NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,
+                const std::string& extension, const std::string& folder, std::vector<std::string>& paths,
+                std::string& message) {
+    if (nameTemplate.find('/') != std::string::npos) {
+        message = "--name-template must not hold '/': the files all go into the --out-dir folder";
+        return 2;
+    }
+    paths.clear();
+    std::map<std::string, std::size_t> taken;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        std::string name;
+        for (std::size_t at = 0; at < nameTemplate.size();) {
+            if (nameTemplate[at] != '{') {
+                name.push_back(nameTemplate[at++]);
+                continue;
+            }
+            std::size_t close = nameTemplate.find('}', at);
+            std::string field = nameTemplate.substr(at, close == std::string::npos ? close : close + 1 - at);
+            if (field == "{name}") {
+                name += NameOf(sources[k]);
+            } else if (field == "{index}") {
+                name += std::to_string(k + 1);
+            } else {
+                message =
+                    "--name-template has an unknown field '" + field + "' (it knows {name} and {index})";
+                return 2;
+            }
+            at += field.size();
+        }
+        if (name.empty())
+            name = std::to_string(k + 1);
+        if (!EndsWith(name, extension))
+            name += extension;
+        auto [seen, fresh] = taken.emplace(name, k);
+        if (!fresh) {
+            message = "'" + Shown(sources[seen->second]) + "' and '" + Shown(sources[k]) +
+                      "' would both be written to " + name +
+                      " (a --name-template with {index} keeps them apart)";
+            return 2;
+        }
+        paths.push_back((std::filesystem::path(folder) / name).string());
+    }
+    return 0;
+}
+
+bool IsTerminal(const std::ostream& err) {
+    return &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+}
+
+int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector<std::string>& paths,
+             const BatchWork& work, unsigned threads, bool showProgress, const char* prefix,
+             std::ostream& err) {
+    std::mutex lock;  // guards err, done and failed
+    std::size_t done = 0;
+    std::vector<std::size_t> failed;
+    std::atomic<std::size_t> next{0};
+    const std::size_t total = sources.size();
+
+    auto progress = [&] {
+        if (showProgress)
+            err << "\r\x1b[K" << prefix << done << " of " << total << " done" << std::flush;
+    };
+    auto worker = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < total;) {
+            std::vector<std::string> notes;
+            std::string failure;
+            bool ok = work(sources[k], paths[k], notes, failure);
+            std::lock_guard guard(lock);
+            if (showProgress)
+                err << "\r\x1b[K";
+            for (const std::string& note : notes)
+                err << prefix << Shown(sources[k]) << ": " << note << "\n";
+            if (!ok) {
+                err << prefix << Shown(sources[k]) << ": " << failure << "\n";
+                failed.push_back(k);
+            }
+            ++done;
+            progress();
+        }
+    };
+
+    {
+        std::lock_guard guard(lock);
+        progress();
+    }
+    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(total)));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+
+    if (showProgress)
+        err << "\r\x1b[K";
+    if (failed.empty())
+        return 0;
+    std::sort(failed.begin(), failed.end());
+    err << prefix << failed.size() << " of " << total << " failed:";
+    for (std::size_t k = 0; k < failed.size(); ++k)
+        err << (k ? ", " : " ") << Shown(sources[failed[k]]);
+    err << "\n";
+    return 1;
+}
+
+}  // namespace cli

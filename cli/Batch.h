@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SoundOptions.h"
+
+// Several sounds of one command (render or doc with --out-dir), each written to a file of its
+// own in one folder, made on all cores.
+namespace cli {
+
+class ArgList;
+
+// --out-dir DIR and --name-template T, for the commands that write files.
+struct BatchOptions {
+    std::optional<std::string> outDir, nameTemplate;
+
+    // Takes the current option when it is one of the two: Yes, No or UsageError (with a message).
+    SoundOptions::Taken Take(ArgList& args, std::string& message);
+    // Checks them against -o (named output, as "-o OUT.wav" in messages): one of the two is
+    // needed, not both, and a template only with a folder. 0 or 2 with a message.
+    int Check(const std::optional<std::string>& output, const char* outputUsage, std::string& message) const;
+    // Makes the folder when it does not exist yet. 0, or 1 with a message.
+    int MakeFolder(std::string& message) const;
+};
+
+// The option lines of a usage text.
+const char* BatchHelp();
+
+// A file name for a text: characters that are unsafe in file names (/, \, : * ? " < > |,
+// control characters) become '_', and so does a leading dot.
+std::string SafeFileName(const std::string& utf8);
+
+// The output paths in folder, one per source, from the name template: "{name}" is the
+// document's file name without its extension or the safe form of the text (of the document's
+// text for "--doc -"), "{index}" the source's position from 1. extension (".wav") is added
+// unless the name already ends with it. 0, or 2 with a message for a template with an unknown
+// field or a '/', or when two sources would get the same file.
+int NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,
+                const std::string& extension, const std::string& folder, std::vector<std::string>& paths,
+                std::string& message);
+
+// Makes one sound into its file. Returns true on success; false with a one-line failure. notes:
+// warnings to show even on success. Called on several threads at once.
+using BatchWork = std::function<bool(const SoundOptions::Source& source, const std::string& path,
+                                     std::vector<std::string>& notes, std::string& failure)>;
+
+// Runs work for every source on all cores, goes on after a failure, and reports each failure
+// and note as it happens ("prefix NAME: ..."). On a terminal standard error (show progress) a
+// progress line is kept up to date. Returns 0, or 1 after the rest are done when any failed,
+// with a summary line.
+int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector<std::string>& paths,
+             const BatchWork& work, unsigned threads, bool showProgress, const char* prefix,
+             std::ostream& err);
+
+// True when err is the process's standard error and that is a terminal.
+bool IsTerminal(const std::ostream& err);
+
+}  // namespace cli
