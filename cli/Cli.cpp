@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "  doc TEXT -o F      write a .pmr document with these settings\n"
     "  info FILE          print the settings of a .pmr document\n"
     "  play TEXT          render TEXT and play it\n"
+    "  plot TEXT -o F     draw the sound of TEXT into the SVG picture F\n"
     "\n"
     "Options take their value as '--name value' or '--name=value'; '--' ends the options.\n"
     "TEXT '-' reads the text from standard input, '--doc -' the document.\n"
@@ -45,8 +46,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 0;
     }
     static const std::map<std::string, Command> commands = {
-        {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender},
-        {"doc", RunDoc},       {"info", RunInfo},     {"play", RunPlay},
+        {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender}, {"doc", RunDoc},
+        {"info", RunInfo},     {"play", RunPlay},     {"plot", RunPlot},
     };
     auto found = commands.find(args[0]);
     if (found == commands.end()) {

@@ -12,6 +12,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The whole tool, as main runs it (args without the program name).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

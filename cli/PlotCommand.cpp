@@ -1,0 +1,179 @@
+// pomuron-cli plot: the picture of a sound as an SVG file, drawn from the window's plot model.
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "AmplitudeReader.h"
+#include "AtomicFile.h"
+#include "CliSupport.h"
+#include "Commands.h"
+#include "Cp932.h"
+#include "KanaDecoder.h"
+#include "PlotModel.h"
+#include "RenderPipeline.h"
+#include "RenderSettings.h"
+#include "SoundOptions.h"
+#include "SvgPlot.h"
+#include "TimeCurve.h"
+#include "Trace.h"
+
+namespace {
+
+constexpr const char* kPrefix = "pomuron-cli plot: ";
+constexpr int kDefaultWidth = 800, kDefaultHeight = 300;
+constexpr int kMinSide = 64, kMaxSide = 10000;
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: pomuron-cli plot (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.svg\n"
+           "Draws the sound of TEXT as an SVG picture: the waveform, the amplitude and pitch curves\n"
+           "that made it, the kana where each begins, and the time in seconds.\n"
+           "\n"
+           "Options:\n"
+        << SoundOptions::Help()
+        << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in "
+           "seconds)\n"
+           "  --size WxH          the picture's size in pixels (default 800x300)\n"
+           "  --trace             write the trace lines of the render to standard error\n"
+           "  -o OUT.svg          the file to write; - writes the SVG to standard output\n"
+           "  --help              show this text\n";
+}
+
+// "800x300" as two whole numbers, or nothing.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    std::optional<int> width = cli::ParseInt(text.substr(0, x));
+    std::optional<int> height = cli::ParseInt(text.substr(x + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return std::make_pair(*width, *height);
+}
+
+// True when the reading machine stops before the end of the text (ーか).
+bool StopsPartWay(const char* cp932) {
+    std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(cp932);
+    if (!sequence)
+        return false;
+    TimeCurve scratch(10000);
+    return !AmplitudeReader().Run(*sequence, scratch);
+}
+
+}  // namespace
+
+int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SoundOptions sound;
+    std::optional<std::string> output;
+    std::optional<std::uint32_t> seed;
+    int width = kDefaultWidth, height = kDefaultHeight;
+    bool traceOn = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (cli::IsHelp(arg)) {
+            PrintUsage(out);
+            return 0;
+        }
+        if (arg == "-o" || arg == "--seed" || arg == "--size") {
+            if (i + 1 >= args.size()) {
+                err << kPrefix << arg << " needs a value\n";
+                return 2;
+            }
+            const std::string& value = args[++i];
+            if (arg == "-o") {
+                output = value;
+            } else if (arg == "--seed") {
+                if (!(seed = cli::ParseSeed(value))) {
+                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value
+                        << "'\n";
+                    return 2;
+                }
+            } else {
+                auto size = ParseSize(value);
+                if (!size) {
+                    err << kPrefix << "--size needs WIDTHxHEIGHT in pixels, such as 800x300, not '" << value
+                        << "'\n";
+                    return 2;
+                }
+                if (size->first < kMinSide || size->first > kMaxSide || size->second < kMinSide ||
+                    size->second > kMaxSide) {
+                    err << kPrefix << "--size must be between " << kMinSide << "x" << kMinSide << " and "
+                        << kMaxSide << "x" << kMaxSide << ", not " << value << "\n";
+                    return 1;
+                }
+                width = size->first;
+                height = size->second;
+            }
+            continue;
+        }
+        if (arg == "--trace") {
+            traceOn = true;
+            continue;
+        }
+        std::string message;
+        SoundOptions::Taken taken = sound.Take(args, i, message);
+        if (taken == SoundOptions::Taken::UsageError) {
+            err << kPrefix << message << "\n";
+            return 2;
+        }
+        if (taken == SoundOptions::Taken::No) {
+            err << kPrefix << "unknown option '" << arg << "' (see --help)\n";
+            return 2;
+        }
+    }
+    if (!output || output->empty()) {
+        err << kPrefix << "expected -o OUT.svg (see --help)\n";
+        return 2;
+    }
+
+    CliSettings settings;
+    std::string message;
+    if (int code = sound.Build(settings, message)) {
+        err << kPrefix << message << "\n";
+        return code;
+    }
+    if (StopsPartWay(settings.GetText()))
+        err << kPrefix
+            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
+               "the sound is silent from there on\n";
+
+    RenderParams params =
+        MakeRenderParams(settings.Settings(), seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    WaveBuffer wave;
+    SoundCurves curves;
+    RenderOutcome outcome{RenderStatus::Cancelled, {}};
+    if (traceOn)
+        trace::SetOutput(stderr);
+    outcome = RenderSound(params, wave, &curves);
+    trace::Flush();
+    if (traceOn)
+        trace::SetOutput(nullptr);
+    if (outcome.status != RenderStatus::Complete) {
+        err << kPrefix << "cannot render this sound: "
+            << (outcome.status == RenderStatus::Refused ? outcome.reason
+                                                        : std::string("the text makes no sound"))
+            << "\n";
+        return 1;
+    }
+
+    const PlotModel model = MakePlotModel(wave, curves, params.text);
+    const std::string svg = PlotSvg(model, width, height, Cp932ToUtf8Lossy(params.text));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(svg.data());
+    if (*output == "-") {
+        if (!cli::WriteBytes(out, bytes, svg.size())) {
+            err << kPrefix << "cannot write the picture to standard output\n";
+            return 1;
+        }
+        return 0;
+    }
+    AtomicWriteFailure failure;
+    if (!WriteFileAtomically(*output, bytes, svg.size(), failure)) {
+        err << kPrefix << "cannot write " << *output << ": "
+            << (failure.stage == AtomicWriteFailure::Create  ? "cannot create a file in that folder"
+                : failure.stage == AtomicWriteFailure::Write ? "write failed"
+                                                             : "cannot replace the file")
+            << ": " << std::strerror(failure.code) << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlotCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pomuron-plot-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    fs::path folder;
+};
+
+TEST_F(PlotCommand, WritesTheSamePictureToAFileAndToStandardOutput) {
+    CliRun file = RunTool({"plot", "ぴゅーん", "--seed", "3", "-o", Path("p.svg")});
+    ASSERT_EQ(file.code, 0) << file.err;
+    EXPECT_EQ(file.out, "");
+    EXPECT_EQ(file.err, "");
+    const std::string svg = Read(Path("p.svg"));
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("viewBox=\"0 0 800 300\""), std::string::npos);
+
+    CliRun piped = RunTool({"plot", "ぴゅーん", "--seed", "3", "-o", "-"});
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(piped.out, svg);
+
+    CliRun sized = RunTool({"plot", "ぴゅーん", "--seed", "3", "--size", "1200x400", "-o", "-"});
+    ASSERT_EQ(sized.code, 0) << sized.err;
+    EXPECT_NE(sized.out.find("width=\"1200\" height=\"400\" viewBox=\"0 0 1200 400\""), std::string::npos);
+}
+
+TEST_F(PlotCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
+    struct Case {
+        std::vector<std::string> args;  // after "plot"; "OUT" stands for the output path
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana"},
+        {{"", "-o", "OUT"}, 1, "empty"},
+        {{"か", "--volume", "101", "-o", "OUT"}, 1, "--volume"},
+        {{"か", "--size", "63x300", "-o", "OUT"}, 1, "between 64x64 and 10000x10000"},
+        {{"か", "--size", "800x10001", "-o", "OUT"}, 1, "between 64x64 and 10000x10000"},
+        {{"か", "-o", "MISSING/out.svg"}, 1, "No such file or directory"},
+        {{"--doc", "MISSING.pmr", "-o", "OUT"}, 1, "MISSING.pmr"},
+        {{"か", "--size", "800", "-o", "OUT"}, 2, "WIDTHxHEIGHT"},
+        {{"か", "--size", "800x", "-o", "OUT"}, 2, "WIDTHxHEIGHT"},
+        {{"か", "--size", "x300", "-o", "OUT"}, 2, "WIDTHxHEIGHT"},
+        {{"か", "--size", "800X300", "-o", "OUT"}, 2, "WIDTHxHEIGHT"},
+        {{"か", "--size"}, 2, "--size needs a value"},
+        {{"か", "--bogus", "-o", "OUT"}, 2, "--bogus"},
+        {{"か"}, 2, "-o OUT.svg"},
+        {{"-o", "OUT"}, 2, "TEXT"},
+        {{"か", "--seed", "x", "-o", "OUT"}, 2, "--seed"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"plot"};
+        std::string shown;
+        for (const std::string& a : c.args) {
+            args.push_back(a == "OUT" ? Path("out.svg") : a.rfind("MISSING", 0) == 0 ? Path(a) : a);
+            shown += " " + a;
+        }
+        CliRun r = RunTool(args);
+        EXPECT_EQ(r.code, c.code) << shown << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("pomuron-cli plot: ", 0), 0u) << shown << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << ": " << r.err;
+        EXPECT_FALSE(fs::exists(Path("out.svg"))) << shown;
+    }
+}
+
+TEST_F(PlotCommand, HelpAndARejectionPartWay) {
+    CliRun help = RunTool({"plot", "--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--size WxH"), std::string::npos);
+    EXPECT_NE(RunTool({"--help"}).out.find("plot TEXT"), std::string::npos);
+
+    CliRun partial = RunTool({"plot", "ーか", "-o", Path("p.svg")});
+    EXPECT_EQ(partial.code, 0);
+    EXPECT_NE(partial.err.find("warning"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Path("p.svg")));
+}
+
+}  // namespace
