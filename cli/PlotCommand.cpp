@@ -1,21 +1,17 @@
 // pomuron-cli plot: the picture of a sound as an SVG file, drawn from the window's plot model.
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <optional>
 
-#include "AmplitudeReader.h"
 #include "AtomicFile.h"
 #include "CliSupport.h"
 #include "Commands.h"
 #include "Cp932.h"
-#include "KanaDecoder.h"
 #include "PlotModel.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
 #include "SoundOptions.h"
 #include "SvgPlot.h"
-#include "TimeCurve.h"
 #include "Trace.h"
 
 namespace {
@@ -51,15 +47,6 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::make_pair(*width, *height);
 }
 
-// True when the reading machine stops before the end of the text (ーか).
-bool StopsPartWay(const char* cp932) {
-    std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(cp932);
-    if (!sequence)
-        return false;
-    TimeCurve scratch(10000);
-    return !AmplitudeReader().Run(*sequence, scratch);
-}
-
 }  // namespace
 
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -68,50 +55,49 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::optional<std::uint32_t> seed;
     int width = kDefaultWidth, height = kDefaultHeight;
     bool traceOn = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (cli::IsHelp(arg)) {
+    for (cli::ArgList list(args); !list.Done(); list.Next()) {
+        const std::string& arg = list.Current();
+        std::string message;
+        if (list.IsHelp()) {
             PrintUsage(out);
             return 0;
         }
-        if (arg == "-o" || arg == "--seed" || arg == "--size") {
-            if (i + 1 >= args.size()) {
-                err << kPrefix << arg << " needs a value\n";
+        if (list.IsOption() && (arg == "-o" || arg == "--seed" || arg == "--size")) {
+            std::optional<std::string> value = list.Value(message);
+            if (!value) {
+                err << kPrefix << message << "\n";
                 return 2;
             }
-            const std::string& value = args[++i];
             if (arg == "-o") {
                 output = value;
             } else if (arg == "--seed") {
-                if (!(seed = cli::ParseSeed(value))) {
-                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value
+                if (!(seed = cli::ParseSeed(*value))) {
+                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value
                         << "'\n";
                     return 2;
                 }
             } else {
-                auto size = ParseSize(value);
-                if (!size) {
-                    err << kPrefix << "--size needs WIDTHxHEIGHT in pixels, such as 800x300, not '" << value
-                        << "'\n";
-                    return 2;
-                }
-                if (size->first < kMinSide || size->first > kMaxSide || size->second < kMinSide ||
+                auto size = ParseSize(*value);
+                if (!size || size->first < kMinSide || size->first > kMaxSide || size->second < kMinSide ||
                     size->second > kMaxSide) {
-                    err << kPrefix << "--size must be between " << kMinSide << "x" << kMinSide << " and "
-                        << kMaxSide << "x" << kMaxSide << ", not " << value << "\n";
-                    return 1;
+                    err << kPrefix << "--size needs WIDTHxHEIGHT in pixels, each from " << kMinSide << " to "
+                        << kMaxSide << ", such as 800x300, not '" << *value << "'\n";
+                    return 2;
                 }
                 width = size->first;
                 height = size->second;
             }
             continue;
         }
-        if (arg == "--trace") {
+        if (list.IsOption() && arg == "--trace") {
+            if (list.RefusesAttachedValue(message)) {
+                err << kPrefix << message << "\n";
+                return 2;
+            }
             traceOn = true;
             continue;
         }
-        std::string message;
-        SoundOptions::Taken taken = sound.Take(args, i, message);
+        SoundOptions::Taken taken = sound.Take(list, message);
         if (taken == SoundOptions::Taken::UsageError) {
             err << kPrefix << message << "\n";
             return 2;
@@ -132,19 +118,13 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << kPrefix << message << "\n";
         return code;
     }
-    if (StopsPartWay(settings.GetText()))
-        err << kPrefix
-            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
-               "the sound is silent from there on\n";
-
     RenderParams params =
         MakeRenderParams(settings.Settings(), seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
     WaveBuffer wave;
     SoundCurves curves;
-    RenderOutcome outcome{RenderStatus::Cancelled, {}};
     if (traceOn)
         trace::SetOutput(stderr);
-    outcome = RenderSound(params, wave, &curves);
+    const RenderOutcome outcome = RenderSound(params, wave, &curves);
     trace::Flush();
     if (traceOn)
         trace::SetOutput(nullptr);
@@ -155,6 +135,10 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << "\n";
         return 1;
     }
+    if (!outcome.readWhole)
+        err << kPrefix
+            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
+               "the sound is silent from there on\n";
 
     const PlotModel model = MakePlotModel(wave, curves, params.text);
     const std::string svg = PlotSvg(model, width, height, Cp932ToUtf8Lossy(params.text));
@@ -166,13 +150,9 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         return 0;
     }
-    AtomicWriteFailure failure;
-    if (!WriteFileAtomically(*output, bytes, svg.size(), failure)) {
-        err << kPrefix << "cannot write " << *output << ": "
-            << (failure.stage == AtomicWriteFailure::Create  ? "cannot create a file in that folder"
-                : failure.stage == AtomicWriteFailure::Write ? "write failed"
-                                                             : "cannot replace the file")
-            << ": " << std::strerror(failure.code) << "\n";
+    std::string why;
+    if (!WriteFileBytes(*output, bytes, svg.size(), &why)) {
+        err << kPrefix << "cannot write " << *output << ": " << why << "\n";
         return 1;
     }
     return 0;

@@ -228,6 +228,8 @@ PlotModel MakePlotModel(const WaveBuffer& wave, const SoundCurves& curves, std::
     samples.count = wave.Image() ? wave.SampleCount() : 0;
     samples.bytesPerSample = wave.BytesPerSample();
     samples.sampleRate = wave.SampleRate();
-    return PlotModel(samples, wave.LengthSeconds(), curves.amplitude, curves.pitch,
-                     KanaMarks(cp932Text, wave.LengthSeconds()));
+    // The length as heard: the image's samples (the settings' length truncated to whole samples).
+    const double seconds =
+        samples.sampleRate > 0 ? static_cast<double>(samples.count) / samples.sampleRate : 0.0;
+    return PlotModel(samples, seconds, curves.amplitude, curves.pitch, KanaMarks(cp932Text, seconds));
 }

@@ -86,5 +86,6 @@ private:
     std::vector<KanaMark> kana;
 };
 
-// The model of a finished render: its image, the curves it handed out and its settings' text.
+// The model of a finished render: its image, the curves it handed out and its settings' text,
+// over the image's length in seconds.
 PlotModel MakePlotModel(const WaveBuffer& wave, const SoundCurves& curves, std::string_view cp932Text);

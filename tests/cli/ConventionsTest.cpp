@@ -47,12 +47,14 @@ TEST(CliConventions, AnOptionsValueMayFollowAnEqualsSign) {
         {"render", "--doc", doc, "--length-ms", "300", "--seed", "3", "-o", "-"},
         {"doc", "かきく", "--volume", "40", "--bits", "8", "-o", "-"},
         {"curves", "かい", "--intonation", "80"},
+        {"plot", "かきく", "--pitch", "20", "--size", "300x100", "--seed", "3", "-o", "-"},
     };
     const std::vector<std::string> joined[] = {
         {"render", "かきく", "--pitch=20", "--rate=22050", "--seed=3", "-o", "-"},
         {"render", "--doc=" + doc, "--length-ms=300", "--seed=3", "-o", "-"},
         {"doc", "かきく", "--volume=40", "--bits=8", "-o", "-"},
         {"curves", "かい", "--intonation=80"},
+        {"plot", "かきく", "--pitch=20", "--size=300x100", "--seed=3", "-o", "-"},
     };
     for (std::size_t k = 0; k < std::size(spaced); ++k) {
         CliRun a = RunTool(spaced[k]);

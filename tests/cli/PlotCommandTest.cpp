@@ -42,7 +42,7 @@ TEST_F(PlotCommand, WritesTheSamePictureToAFileAndToStandardOutput) {
     ASSERT_EQ(piped.code, 0) << piped.err;
     EXPECT_EQ(piped.out, svg);
 
-    CliRun sized = RunTool({"plot", "ぴゅーん", "--seed", "3", "--size", "1200x400", "-o", "-"});
+    CliRun sized = RunTool({"plot", "ぴゅーん", "--seed", "3", "--size=1200x400", "-o", "-"});
     ASSERT_EQ(sized.code, 0) << sized.err;
     EXPECT_NE(sized.out.find("width=\"1200\" height=\"400\" viewBox=\"0 0 1200 400\""), std::string::npos);
 }
@@ -56,9 +56,9 @@ TEST_F(PlotCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
     const Case cases[] = {
         {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana"},
         {{"", "-o", "OUT"}, 1, "empty"},
-        {{"か", "--volume", "101", "-o", "OUT"}, 1, "--volume"},
-        {{"か", "--size", "63x300", "-o", "OUT"}, 1, "between 64x64 and 10000x10000"},
-        {{"か", "--size", "800x10001", "-o", "OUT"}, 1, "between 64x64 and 10000x10000"},
+        {{"か", "--volume", "101", "-o", "OUT"}, 2, "--volume"},
+        {{"か", "--size", "63x300", "-o", "OUT"}, 2, "each from 64 to 10000"},
+        {{"か", "--size", "800x10001", "-o", "OUT"}, 2, "each from 64 to 10000"},
         {{"か", "-o", "MISSING/out.svg"}, 1, "No such file or directory"},
         {{"--doc", "MISSING.pmr", "-o", "OUT"}, 1, "MISSING.pmr"},
         {{"か", "--size", "800", "-o", "OUT"}, 2, "WIDTHxHEIGHT"},
@@ -67,6 +67,7 @@ TEST_F(PlotCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
         {{"か", "--size", "800X300", "-o", "OUT"}, 2, "WIDTHxHEIGHT"},
         {{"か", "--size"}, 2, "--size needs a value"},
         {{"か", "--bogus", "-o", "OUT"}, 2, "--bogus"},
+        {{"か", "--trace=yes", "-o", "OUT"}, 2, "--trace"},
         {{"か"}, 2, "-o OUT.svg"},
         {{"-o", "OUT"}, 2, "TEXT"},
         {{"か", "--seed", "x", "-o", "OUT"}, 2, "--seed"},
