@@ -30,6 +30,16 @@ constexpr const char* kUsage =
 
 using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
+// A command that succeeded has written all it has to say: whether that reached standard output
+// (a full disk, /dev/full, a closed descriptor) decides the exit code.
+int Delivered(std::ostream& out, const std::string& who, std::ostream& err) {
+    out.flush();
+    if (out)
+        return 0;
+    err << who << ": cannot write to standard output\n";
+    return 1;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -39,7 +49,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << kUsage;
-        return 0;
+        return Delivered(out, "pomuron-cli", err);
     }
     if (args[0] == "--version") {
         out << "pomuron-cli " << POMURON_VERSION << "\n";
@@ -54,7 +64,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "pomuron-cli: unknown command '" << args[0] << "' (see pomuron-cli --help)\n";
         return 2;
     }
-    return found->second(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    int code = found->second(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    return code == 0 ? Delivered(out, "pomuron-cli " + args[0], err) : code;
 }
 
 #ifdef POMURON_NO_Render_COMMAND

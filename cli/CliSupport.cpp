@@ -135,6 +135,27 @@ bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {
     return static_cast<bool>(out);
 }
 
+std::string ShowControlCharacters(const std::string& utf8) {
+    std::string shown;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        int control = -1;
+        if (byte < 0x20 || byte == 0x7F)
+            control = byte;
+        else if (byte == 0xC2 && i + 1 < utf8.size() &&
+                 (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80)
+            control = static_cast<unsigned char>(utf8[++i]);  // U+0080 to U+009F
+        if (control < 0) {
+            shown += utf8[i];
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(control));
+        shown += code;
+    }
+    return shown;
+}
+
 std::string DecodeFailure(const std::string& cp932) {
     // Every character that decodes on its own also decodes in company, so the first one
     // that fails alone is the one the decoder refused.

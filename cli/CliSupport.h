@@ -71,6 +71,10 @@ bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& by
 // Writes bytes to out (standard output for "-o -") and flushes; false when the stream failed.
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size);
 
+// UTF-8 text for a terminal: control characters (C0, DEL and C1) as \xNN, so that a document's
+// text cannot move the cursor, clear the screen or set the window's title.
+std::string ShowControlCharacters(const std::string& utf8);
+
 // Why a CP932 text cannot be decoded into kana: names the first refused character.
 std::string DecodeFailure(const std::string& cp932);
 

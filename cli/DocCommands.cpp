@@ -1,7 +1,10 @@
 // pomuron-cli doc, info and play: the document file and the sound output from the command line.
+#include <signal.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -88,13 +91,13 @@ void InfoUsage(std::ostream& out) {
     out << "Usage: pomuron-cli info FILE.pmr\n"
            "Prints the nine fields of a Pomuron document, one 'name: value' line each:\n"
            "lengthScale, lengthMs, lengthManual, intonation, pitch, volume, bitsIndex, rateIndex,\n"
-           "and text (in UTF-8).\n";
+           "and text (in UTF-8; bytes that do not decode and control characters as \\xNN).\n";
 }
 
 void PlayUsage(std::ostream& out) {
     out << "Usage: pomuron-cli play (TEXT | --doc FILE.pmr) [OPTIONS]\n"
            "Renders the sound and plays it; returns when it has ended. Exits 1 when no sound\n"
-           "device can be opened.\n"
+           "device can be opened. Ctrl+C or SIGTERM silences it at once and exits 130 or 143.\n"
            "\n"
            "Options:\n"
         << SoundOptions::Help()
@@ -126,6 +129,51 @@ int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
     };
     return cli::RunBatch(sound.Sources(), paths, work, std::max(1u, std::thread::hardware_concurrency()),
                          cli::IsTerminal(err), kDocPrefix, err);
+}
+
+// Ctrl+C and kill end play at once, silenced, with the shell's codes for them (128 + the signal).
+// While the sound plays the two signals are only noted; the waiting loop acts on them.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void NoteStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+class StopSignalsNoted {
+public:
+    StopSignalsNoted() {
+        stopSignal = 0;
+        struct sigaction note {};
+        note.sa_handler = NoteStopSignal;
+        sigemptyset(&note.sa_mask);
+        ::sigaction(SIGINT, &note, &previousInt);
+        ::sigaction(SIGTERM, &note, &previousTerm);
+    }
+    ~StopSignalsNoted() {
+        ::sigaction(SIGINT, &previousInt, nullptr);
+        ::sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+    StopSignalsNoted(const StopSignalsNoted&) = delete;
+    StopSignalsNoted& operator=(const StopSignalsNoted&) = delete;
+
+    int Noted() const { return stopSignal; }
+
+private:
+    struct sigaction previousInt {};
+    struct sigaction previousTerm {};
+};
+
+// Sleeps in short steps; false as soon as a stop signal has been noted.
+bool Wait(std::chrono::milliseconds time, const StopSignalsNoted& signals) {
+    auto end = std::chrono::steady_clock::now() + time;
+    while (signals.Noted() == 0) {
+        auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            return true;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(10)));
+    }
+    return false;
 }
 
 }  // namespace
@@ -205,8 +253,9 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << kInfoPrefix << error << "\n";
         return 1;
     }
-    // A text that is not CP932 throughout still shows, its odd bytes as \xNN.
-    std::string text = Cp932ToUtf8Lossy(s.text);
+    // A text that is not CP932 throughout still shows, its odd bytes as \xNN, and so do the
+    // control characters of a hostile document.
+    std::string text = cli::ShowControlCharacters(Cp932ToUtf8Lossy(s.text));
     out << "lengthScale: " << s.lengthScale << "\n"
         << "lengthMs: " << s.lengthMs << "\n"
         << "lengthManual: " << s.lengthManual << "\n"
@@ -245,6 +294,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     SoundOutput& sound = SoundOutput::Instance();
+    StopSignalsNoted signals;
     sound.Play(wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
     int code = 0;
     if (auto notice = sound.TakeUnavailableNotice()) {
@@ -256,18 +306,21 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         auto limit = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(wave.SampleCount() * 1000LL / std::max(wave.SampleRate(), 1)) +
                      std::chrono::seconds(10);
-        while (sound.IsPlaying()) {
+        while (sound.IsPlaying() && Wait(std::chrono::milliseconds(10), signals)) {
             if (std::chrono::steady_clock::now() > limit) {
                 err << kPlayPrefix << "the sound device stopped taking the sound; it was cut off\n";
                 code = 1;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         // Closing the device drops what the sound server still holds, and how much that is
         // cannot be asked: give its last part time to sound.
         if (code == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            Wait(std::chrono::milliseconds(200), signals);
+    }
+    if (int signal = signals.Noted()) {
+        sound.Stop();
+        code = 128 + signal;
     }
     sound.Shutdown();
     return code;

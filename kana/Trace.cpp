@@ -13,10 +13,12 @@ std::mutex writeLock;  // renders on several job threads may trace at once
 std::string pending;   // lines not yet written: one write per batch, not per line
 constexpr std::size_t kBatchBytes = 16384;
 
+// A failed write (a pipe whose reader has gone, a full disk) loses these lines and nothing else:
+// the error is cleared so that later lines are tried afresh.
 void WritePending(std::FILE* out) {
     if (out && !pending.empty()) {
-        std::fwrite(pending.data(), 1, pending.size(), out);
-        std::fflush(out);
+        if (std::fwrite(pending.data(), 1, pending.size(), out) != pending.size() || std::fflush(out) != 0)
+            std::clearerr(out);
     }
     pending.clear();
 }

@@ -106,6 +106,9 @@ bool SoundOutput::EnsureDevice(int rateHz, std::uint16_t format, int channels) {
         return false;
     if (!audioStarted) {
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pomuron");
+        // Starting audio starts SDL's events too, which would catch SIGINT and SIGTERM for a quit
+        // event that nobody reads: Ctrl+C and kill must keep ending the program.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             MarkUnavailable(SDL_GetError());
             return false;

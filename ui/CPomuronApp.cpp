@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <csignal>
 #include <cstdio>
 
 #include "CAboutDlg.h"
@@ -20,6 +21,11 @@ static void InitResources() {
 
 CPomuronApp::CPomuronApp(int& argc, char** argv)
     : QApplication(argc, argv), services(std::make_unique<UiServices>()) {
+    // A standard output whose reader has gone, or a file-size limit, makes a write fail (EPIPE,
+    // EFBIG) instead of killing the window with the user's edits: trace lines are dropped, a
+    // save or an export says it failed.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     InitResources();
     // The per-user settings (the recent-file list) live under Yoruzen/Pomuron.
     setOrganizationName(QStringLiteral("Yoruzen"));

@@ -43,6 +43,27 @@ TEST_F(CliDocTest, InfoPrintsTheNineFieldsInTheRecordsOrder) {
     EXPECT_EQ(r.err, "");
 }
 
+// A hostile document's text cannot reach the terminal as control sequences.
+TEST_F(CliDocTest, InfoShowsTheTextsControlCharactersAsCodes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {Sjis("か") + "\x1b]0;owned\x07" + Sjis("き"), "か\\x1B]0;owned\\x07き"},
+        {"\x1b[2J\x1b[H", "\\x1B[2J\\x1B[H"},
+        {"\r\n\t\x7f", "\\x0D\\x0A\\x09\\x7F"},
+        {"\x80\xa0", "\\x80\\xA0"},  // bytes that are not CP932 at all
+    };
+    for (const auto& [text, shown] : cases) {
+        SynthSettings s = NewDocumentSettings();
+        std::memcpy(s.text, text.c_str(), text.size() + 1);
+        std::string error;
+        ASSERT_TRUE(WriteDocumentFile(path, s, error)) << error;
+        CliRun r = RunTool({"info", path});
+        EXPECT_EQ(r.code, 0) << r.err;
+        auto line = r.out.rfind("text: ");
+        ASSERT_NE(line, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(line), "text: " + shown + "\n");
+    }
+}
+
 TEST_F(CliDocTest, InfoRefusesForeignAndUnreadableFiles) {
     WriteAll(path, {'p', 'm', 1, 0, 0, 0, 0});
     CliRun foreign = RunTool({"info", path});

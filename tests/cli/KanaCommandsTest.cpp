@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "CliSupport.h"
 
 namespace {
 
@@ -70,6 +71,69 @@ TEST(CliUsage, ErrorsAndHelp) {
     EXPECT_EQ(Cli({"curves", "か", "--pitch", "101"}).code, 2);
     EXPECT_EQ(Cli({"curves", "漢"}).code, 1);
     EXPECT_EQ(Cli({"decode", ""}).code, 1);
+}
+
+// Takes the first room bytes, then fails as a full disk does.
+class FullAfter : public std::streambuf {
+public:
+    explicit FullAfter(std::size_t bytes) : room(bytes) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        if (room == 0)
+            return traits_type::eof();
+        --room;
+        return c;
+    }
+
+private:
+    std::size_t room;
+};
+
+TEST(CliOutput, AStandardOutputThatFailsIsAFailureOnOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t room;
+        const char* who;
+    };
+    const Case cases[] = {
+        {{"decode", "かか"}, 0, "pomuron-cli decode"},
+        {{"curves", "かか"}, 0, "pomuron-cli curves"},
+        {{"curves", "かか"}, 100000, "pomuron-cli curves"},  // part-way through the points
+        {{"--help"}, 0, "pomuron-cli"},
+        {{"--help"}, 200, "pomuron-cli"},
+        {{"decode", "--help"}, 0, "pomuron-cli decode"},
+        {{"info", "--help"}, 0, "pomuron-cli info"},
+        {{"play", "--help"}, 0, "pomuron-cli play"},
+    };
+    for (const Case& c : cases) {
+        FullAfter full(c.room);
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(RunCli(c.args, out, err), 1) << c.who << " with room for " << c.room;
+        EXPECT_EQ(err.str(), std::string(c.who) + ": cannot write to standard output\n");
+    }
+    // A usage error keeps its own code and its one line.
+    FullAfter full(0);
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunCli({"decode"}, out, err), 2);
+    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+}
+
+TEST(CliOutput, ControlCharactersAreShownAsCodes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ぴゅーん", "ぴゅーん"},
+        {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
+        {"a\tb\r\n", "a\\x09b\\x0D\\x0A"},
+        {"\x7f\x1f ~", "\\x7F\\x1F ~"},
+        {"\xc2\x85\xc2\x9b[2J", "\\x85\\x9B[2J"},  // C1, as UTF-8
+        {"\xc2\xa0\xc3\x80", "\xc2\xa0\xc3\x80"},  // no-break space and À are text
+    };
+    for (auto [text, shown] : cases)
+        EXPECT_EQ(cli::ShowControlCharacters(text), shown) << text;
 }
 
 }  // namespace
