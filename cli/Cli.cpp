@@ -53,7 +53,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (args[0] == "--version") {
         out << "pomuron-cli " << POMURON_VERSION << "\n";
-        return 0;
+        return Delivered(out, "pomuron-cli", err);
     }
     static const std::map<std::string, Command> commands = {
         {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender}, {"doc", RunDoc},

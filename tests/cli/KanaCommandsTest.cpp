@@ -104,6 +104,7 @@ TEST(CliOutput, AStandardOutputThatFailsIsAFailureOnOneLine) {
         {{"curves", "かか"}, 100000, "pomuron-cli curves"},  // part-way through the points
         {{"--help"}, 0, "pomuron-cli"},
         {{"--help"}, 200, "pomuron-cli"},
+        {{"--version"}, 0, "pomuron-cli"},
         {{"decode", "--help"}, 0, "pomuron-cli decode"},
         {{"info", "--help"}, 0, "pomuron-cli info"},
         {{"play", "--help"}, 0, "pomuron-cli play"},
