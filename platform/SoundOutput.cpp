@@ -142,6 +142,7 @@ bool SoundOutput::EnsureDevice(int rateHz, std::uint16_t format, int channels) {
     // SDL's device buffer, and about as much again in the sound server, plus a margin.
     auto bufferMs = static_cast<long long>(have.samples) * 1000 / rateHz;
     tail = std::chrono::milliseconds(2 * bufferMs + 40);
+    bufferFrames = have.samples;
     return true;
 }
 
@@ -154,7 +155,8 @@ void SoundOutput::StopLocked() {
     current = 0;
 }
 
-SoundOutput::Token SoundOutput::Play(const std::uint8_t* riffImage, std::size_t size) {
+SoundOutput::Token SoundOutput::Play(const std::uint8_t* riffImage, std::size_t size,
+                                     std::int64_t startFrame) {
     FreeSdlThreadDataAtThreadExit();
     std::lock_guard<std::mutex> guard(lock);
     Token token = nextToken++;
@@ -162,6 +164,12 @@ SoundOutput::Token SoundOutput::Play(const std::uint8_t* riffImage, std::size_t 
     PcmSound sound;
     if (!ParseRiff(riffImage, size, sound) || sound.size == 0)
         return token;
+    const auto frameBytes = static_cast<std::size_t>(sound.bytesPerFrame);
+    const std::int64_t start = std::max<std::int64_t>(0, startFrame);
+    if (static_cast<std::uint64_t>(start) >= sound.size / frameBytes)
+        return token;
+    sound.data += static_cast<std::size_t>(start) * frameBytes;
+    sound.size -= static_cast<std::size_t>(start) * frameBytes;
     if (!EnsureDevice(sound.rateHz, sound.format, sound.channels))
         return token;
     // SDL_QueueAudio copies the samples. Its length is 32 bits; the longest sound the engine
@@ -176,6 +184,12 @@ SoundOutput::Token SoundOutput::Play(const std::uint8_t* riffImage, std::size_t 
     auto frames = static_cast<long long>(bytes / static_cast<Uint32>(sound.bytesPerFrame));
     expectedEnd = now + std::chrono::milliseconds(frames * 1000 / sound.rateHz) + tail;
     lastSeenQueued = now;
+    soundRateHz = sound.rateHz;
+    soundBytesPerFrame = sound.bytesPerFrame;
+    soundStartFrame = start;
+    soundQueuedFrames = frames;
+    lastTakenFrames = 0;
+    lastTakenAt = now;
     return token;
 }
 
@@ -195,9 +209,12 @@ void SoundOutput::StopIfPlaying(Token token) {
 bool SoundOutput::IsPlaying() {
     FreeSdlThreadDataAtThreadExit();
     std::lock_guard<std::mutex> guard(lock);
+    return IsPlayingLocked(Clock::now());
+}
+
+bool SoundOutput::IsPlayingLocked(Clock::time_point now) {
     if (current == 0 || device == 0)
         return false;
-    auto now = Clock::now();
     // The queue drains at the pace the device takes it, which may start late (a new stream on a
     // sound server takes a while); after it is empty the device's buffers still sound.
     if (SDL_GetQueuedAudioSize(device) > 0) {
@@ -205,6 +222,26 @@ bool SoundOutput::IsPlaying() {
         return true;
     }
     return now < std::max(expectedEnd, lastSeenQueued + tail);
+}
+
+std::optional<SoundOutput::Position> SoundOutput::PlayPosition() {
+    FreeSdlThreadDataAtThreadExit();
+    std::lock_guard<std::mutex> guard(lock);
+    const auto now = Clock::now();
+    if (!IsPlayingLocked(now))
+        return std::nullopt;
+    // SDL's audio thread takes the queue one device buffer at a time and plays it while it waits
+    // for the next: the buffer taken last is the one being heard, from the moment it was taken.
+    const std::int64_t queued = SDL_GetQueuedAudioSize(device) / static_cast<Uint32>(soundBytesPerFrame);
+    const std::int64_t taken = soundQueuedFrames - queued;
+    if (taken != lastTakenFrames) {
+        lastTakenFrames = taken;
+        lastTakenAt = now;
+    }
+    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - lastTakenAt).count();
+    const std::int64_t into = std::min<std::int64_t>(since * soundRateHz / 1000000, bufferFrames);
+    const std::int64_t heard = std::clamp<std::int64_t>(taken - bufferFrames + into, 0, soundQueuedFrames);
+    return Position{current, soundStartFrame + heard, soundRateHz};
 }
 
 SoundOutput::Token SoundOutput::CurrentToken() {

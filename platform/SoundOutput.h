@@ -29,7 +29,17 @@ public:
     // program was playing is silenced first. The device is opened, or opened again, in the
     // image's own rate, width and channel count. Always returns a new token, also when nothing
     // can be heard (no device, a malformed image, an image without samples).
-    Token Play(const std::uint8_t* riffImage, std::size_t size);
+    // startFrame: the first frame to play (0, the start; at or past the end, nothing).
+    Token Play(const std::uint8_t* riffImage, std::size_t size, std::int64_t startFrame = 0);
+
+    // Where the sound that plays is heard now: the frame of its image (counted from the image's
+    // start, also when it started at an offset) and its rate. Nothing while no sound plays.
+    struct Position {
+        Token token = 0;
+        std::int64_t frame = 0;
+        int rateHz = 0;
+    };
+    std::optional<Position> PlayPosition();
 
     // Silences whatever the program plays, at once: the queued samples are dropped and the device
     // is paused, so the buffer already handed to it does not keep sounding.
@@ -67,6 +77,7 @@ private:
     bool EnsureDevice(int rateHz, std::uint16_t format, int channels);
     void MarkUnavailable(const std::string& reason);
     void StopLocked();
+    bool IsPlayingLocked(Clock::time_point now);
 
     std::mutex lock;
     bool audioStarted = false;
@@ -82,4 +93,13 @@ private:
     Clock::time_point expectedEnd{};
     Clock::time_point lastSeenQueued{};
     Clock::duration tail{};  // what the device and the server still hold once SDL's queue is empty
+    int bufferFrames = 0;    // one device buffer, as SDL opened it
+    // The current sound, for its play position: what was queued from where, and when SDL last
+    // took a buffer of it.
+    int soundRateHz = 0;
+    int soundBytesPerFrame = 1;
+    std::int64_t soundStartFrame = 0;
+    std::int64_t soundQueuedFrames = 0;
+    std::int64_t lastTakenFrames = 0;
+    Clock::time_point lastTakenAt{};
 };

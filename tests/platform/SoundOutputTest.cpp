@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "SoundTestSupport.h"
 
@@ -109,6 +113,83 @@ TEST_F(SoundOutputTest, StopSilencesAtOnce) {
     ASSERT_LT(start + heard, played.size()) << "nothing was written after the stop";
     for (std::size_t i = start + heard; i < played.size(); ++i)
         ASSERT_EQ(played[i], 0) << "sound at byte " << i << " after the stop";
+}
+
+// The position runs with the sound at its rate, and is where the driver has got to: after a
+// stop, the driver's file holds the sound up to about the last position reported.
+TEST_F(SoundOutputTest, ReportsWhereTheSoundIsHeard) {
+    constexpr int rate = 22050;
+    auto data = PatternSamples(16, Samples(rate, 1000), 4);
+    auto image = MakeWav(rate, 16, data);
+    EXPECT_FALSE(out.PlayPosition());
+    const SoundOutput::Token token = out.Play(image.data(), image.size());
+    const auto start = std::chrono::steady_clock::now();
+    struct Seen {
+        double ms;
+        std::int64_t frame;
+    };
+    std::vector<Seen> seen;
+    std::int64_t last = -1;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+        std::optional<SoundOutput::Position> p = out.PlayPosition();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->token, token);
+        EXPECT_EQ(p->rateHz, rate);
+        EXPECT_GE(p->frame, last) << "the position went back";
+        last = p->frame;
+        seen.push_back(
+            {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+             p->frame});
+        Sleep(5);
+    }
+    out.Stop();
+    EXPECT_FALSE(out.PlayPosition());
+    auto played = Captured();
+
+    // Between 100 and 450 ms it moves at the sound's rate, within 10 %.
+    auto at = [&](double ms) {
+        return *std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.ms >= ms; });
+    };
+    const Seen a = at(100), b = at(450);
+    const double framesPerMs = static_cast<double>(b.frame - a.frame) / (b.ms - a.ms);
+    EXPECT_NEAR(framesPerMs, rate / 1000.0, rate / 10000.0);
+
+    long long begin = Find(played, data.data(), 441);
+    ASSERT_GE(begin, 0);
+    std::int64_t heard = 0;
+    while (begin + 2 * heard + 1 < static_cast<long long>(played.size()) &&
+           2 * heard < static_cast<long long>(data.size()) && played[begin + 2 * heard] == data[2 * heard] &&
+           played[begin + 2 * heard + 1] == data[2 * heard + 1])
+        ++heard;
+    // The driver is ahead of the last report by the buffer it was writing, and at most one more.
+    EXPECT_GE(heard, last) << "heard " << heard;
+    EXPECT_LE(heard, last + 2 * 512) << "last reported " << last;
+}
+
+// A play from an offset plays the image from that frame on, and reports frames of the image.
+TEST_F(SoundOutputTest, PlaysFromAnOffset) {
+    constexpr int rate = 11025;
+    auto data = PatternSamples(8, Samples(rate, 300), 5);
+    auto image = MakeWav(rate, 8, data);
+    const std::int64_t offset = 2000;
+    out.Play(image.data(), image.size(), offset);
+    std::optional<SoundOutput::Position> p = out.PlayPosition();
+    ASSERT_TRUE(p);
+    EXPECT_GE(p->frame, offset);
+    EXPECT_LT(p->frame, offset + 600);
+    WaitForEnd();
+    auto played = Captured();
+    const std::size_t rest = data.size() - offset;
+    EXPECT_EQ(CountOccurrences(played, data.data() + offset, rest), 1);
+    EXPECT_EQ(Find(played, data.data() + offset - 20, 21), -1) << "a frame before the offset was played";
+
+    // At or past the end, and before the start.
+    EXPECT_NE(out.Play(image.data(), image.size(), static_cast<std::int64_t>(data.size())), 0u);
+    EXPECT_FALSE(out.IsPlaying());
+    out.Play(image.data(), image.size(), -5);
+    p = out.PlayPosition();
+    ASSERT_TRUE(p);
+    EXPECT_LT(p->frame, 600);
 }
 
 TEST_F(SoundOutputTest, StopIfPlayingSilencesOnlyItsOwnSound) {
