@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "  info FILE          print the settings of a .pmr document\n"
     "  play TEXT          render TEXT and play it\n"
     "  plot TEXT -o F     draw the sound of TEXT into the SVG picture F\n"
+    "  random             print sound words made by the word generator\n"
     "\n"
     "Options take their value as '--name value' or '--name=value'; '--' ends the options.\n"
     "TEXT '-' reads the text from standard input, '--doc -' the document.\n"
@@ -57,7 +58,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     static const std::map<std::string, Command> commands = {
         {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender}, {"doc", RunDoc},
-        {"info", RunInfo},     {"play", RunPlay},     {"plot", RunPlot},
+        {"info", RunInfo},     {"play", RunPlay},     {"plot", RunPlot},     {"random", RunRandom},
     };
     auto found = commands.find(args[0]);
     if (found == commands.end()) {

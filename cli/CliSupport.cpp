@@ -7,6 +7,7 @@
 
 #include "Cp932.h"
 #include "KanaDecoder.h"
+#include "RomajiConverter.h"
 
 namespace cli {
 
@@ -127,6 +128,13 @@ bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& by
     if (bytes.size() > limit)
         bytes.resize(limit + 1);
     return true;
+}
+
+TextResult RomajiToCp932(const std::string& romaji) {
+    RomajiResult r = ConvertRomaji(romaji);
+    if (!r.ok)
+        return {false, {}, "the romaji cannot be made into kana: " + r.error};
+    return {true, r.text, {}};
 }
 
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Cp932.h"
+
 // Small helpers shared by the commands.
 namespace cli {
 
@@ -67,6 +69,9 @@ void SetStandardInput(std::istream* in);  // nullptr: back to std::cin
 bool ReadTextFromStandardInput(std::string& text, std::string& message);
 // "--doc -" and "info -": at most limit bytes of standard input (more means the input is too long).
 bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& message);
+
+// Romaji to CP932 kana; when it cannot be converted, error is one line naming the character.
+TextResult RomajiToCp932(const std::string& romaji);
 
 // Writes bytes to out (standard output for "-o -") and flushes; false when the stream failed.
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size);

@@ -10,20 +10,22 @@
 namespace {
 
 constexpr const char* kDecodeUsage =
-    "Usage: pomuron-cli decode TEXT\n"
-    "Prints the kana codes of TEXT (UTF-8 hiragana or katakana) on one line, ending with 1024.\n";
+    "Usage: pomuron-cli decode TEXT [--romaji]\n"
+    "Prints the kana codes of TEXT (UTF-8 hiragana or katakana) on one line, ending with 1024.\n"
+    "  --romaji           TEXT is romaji (dokka-n), made into kana first\n";
 
 constexpr const char* kCurvesUsage =
-    "Usage: pomuron-cli curves TEXT [--length-scale N] [--intonation N] [--pitch N]\n"
+    "Usage: pomuron-cli curves TEXT [--length-scale N] [--intonation N] [--pitch N] [--romaji]\n"
     "Prints the curves drawn for TEXT as CSV: index,pitch,amplitude,waveform,onset\n"
     "(10000 points over the sound's normalised time; amplitude before normalisation).\n"
     "Options (0 to 100, default 50):\n"
     "  --length-scale N   length per kana (the curves are over normalised time)\n"
     "  --intonation N     how far the vowels move the pitch\n"
-    "  --pitch N          overall pitch\n";
+    "  --pitch N          overall pitch\n"
+    "  --romaji           TEXT is romaji (dokka-n), made into kana first\n";
 
 // Decodes TEXT ("-": a line of standard input), or explains on err why not.
-std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, const char* prefix,
+std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, bool romaji, const char* prefix,
                                              std::string& cp932, std::ostream& err) {
     std::string utf8 = argument;
     std::string message;
@@ -31,9 +33,9 @@ std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, const 
         err << prefix << message << "\n";
         return nullptr;
     }
-    TextResult converted = Utf8ToCp932(utf8);
+    TextResult converted = romaji ? cli::RomajiToCp932(utf8) : Utf8ToCp932(utf8);
     if (!converted.ok) {
-        err << prefix << "the text cannot be made into a sound: " << converted.error << "\n";
+        err << prefix << (romaji ? "" : "the text cannot be made into a sound: ") << converted.error << "\n";
         return nullptr;
     }
     cp932 = converted.text;
@@ -55,10 +57,20 @@ std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, const 
 
 int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> texts;
+    bool romaji = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         if (list.IsHelp()) {
             out << kDecodeUsage;
             return 0;
+        }
+        if (list.IsOption() && list.Current() == "--romaji") {
+            std::string message;
+            if (list.RefusesAttachedValue(message)) {
+                err << "pomuron-cli decode: " << message << "\n";
+                return 2;
+            }
+            romaji = true;
+            continue;
         }
         if (list.IsOption()) {
             err << "pomuron-cli decode: unknown option '" << list.Current() << "'\n";
@@ -71,7 +83,7 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
     std::string cp932;
-    auto sequence = DecodeArgument(texts[0], "pomuron-cli decode: ", cp932, err);
+    auto sequence = DecodeArgument(texts[0], romaji, "pomuron-cli decode: ", cp932, err);
     if (!sequence)
         return 1;
     for (int i = 0; i < sequence->Capacity(); ++i)
@@ -82,12 +94,22 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> texts;
+    bool romaji = false;
     int lengthScale = 50, intonation = 50, pitch = 50;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
             out << kCurvesUsage;
             return 0;
+        }
+        if (list.IsOption() && arg == "--romaji") {
+            std::string message;
+            if (list.RefusesAttachedValue(message)) {
+                err << "pomuron-cli curves: " << message << "\n";
+                return 2;
+            }
+            romaji = true;
+            continue;
         }
         int* target = !list.IsOption()          ? nullptr
                       : arg == "--length-scale" ? &lengthScale
@@ -124,7 +146,7 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     (void)lengthScale;  // the curves span normalised time, whatever the length
     std::string cp932;
-    auto sequence = DecodeArgument(texts[0], "pomuron-cli curves: ", cp932, err);
+    auto sequence = DecodeArgument(texts[0], romaji, "pomuron-cli curves: ", cp932, err);
     if (!sequence)
         return 1;
 

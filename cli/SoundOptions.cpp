@@ -1,5 +1,7 @@
 #include "SoundOptions.h"
 
+#include <algorithm>
+
 #include "CliSupport.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
@@ -27,6 +29,7 @@ void CliSettings::Open(const SynthSettings& loaded) {
 
 const char* SoundOptions::Help() {
     return "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS)\n"
+           "  --romaji            TEXT is romaji (dokka-n), made into kana first; upper case gives katakana\n"
            "  --doc FILE.pmr      take the text and the settings from a document instead\n"
            "  --length-scale N    length per kana, 4 x N + 50 ms (0 to 100, default 50)\n"
            "  --length-ms N       total length, 50 to 450 ms per kana; rounded down to whole kana lengths\n"
@@ -42,6 +45,12 @@ SoundOptions::Taken SoundOptions::Take(cli::ArgList& args, std::string& message)
     const std::string& arg = args.Current();
     if (!args.IsOption()) {
         sources.push_back(Source{false, arg, false, {}});
+        return Taken::Yes;
+    }
+    if (arg == "--romaji") {
+        if (args.RefusesAttachedValue(message))
+            return Taken::UsageError;
+        romaji = true;
         return Taken::Yes;
     }
     std::optional<int>* number = arg == "--length-scale" ? &lengthScale
@@ -127,6 +136,11 @@ int SoundOptions::Build(CliSettings& settings, std::string& message) {
 }
 
 int SoundOptions::CheckValues(std::string& message) const {
+    if (romaji &&
+        std::none_of(sources.begin(), sources.end(), [](const Source& s) { return !s.isDocument; })) {
+        message = "--romaji needs a TEXT to make into kana";
+        return 2;
+    }
     if (lengthScale && lengthMs) {
         message = "give either --length-scale or --length-ms, not both";
         return 2;
@@ -167,9 +181,9 @@ int SoundOptions::Build(const Source& source, CliSettings& settings, std::string
             return 1;
         }
     } else {
-        TextResult converted = Utf8ToCp932(source.value);
+        TextResult converted = romaji ? cli::RomajiToCp932(source.value) : Utf8ToCp932(source.value);
         if (!converted.ok) {
-            message = "the text cannot be made into a sound: " + converted.error;
+            message = romaji ? converted.error : "the text cannot be made into a sound: " + converted.error;
             return 1;
         }
         const std::string& cp932 = converted.text;

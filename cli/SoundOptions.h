@@ -25,7 +25,7 @@ class ArgList;
 
 // The options that describe a sound, shared by the commands that make one:
 //   (TEXT | --doc FILE.pmr) [--length-scale N | --length-ms N] [--intonation N] [--pitch N]
-//   [--volume N] [--bits 8|16] [--rate 11025|22050|44100]
+//   [--volume N] [--bits 8|16] [--rate 11025|22050|44100] [--romaji]
 // TEXT "-" reads the text from standard input, "--doc -" the document.
 // A command hands every argument that is not its own to Take, then calls Build.
 class SoundOptions {
@@ -72,4 +72,5 @@ public:
 private:
     std::vector<Source> sources;
     std::optional<int> lengthScale, lengthMs, intonation, pitch, volume, bits, rate;
+    bool romaji = false;  // every TEXT is romaji, made into kana first
 };

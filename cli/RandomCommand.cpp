@@ -1,0 +1,100 @@
+// pomuron-cli random: sound words from the word generator, one a line.
+#include <ctime>
+#include <optional>
+
+#include "CliSupport.h"
+#include "Commands.h"
+#include "Cp932.h"
+#include "WordGenerator.h"
+
+namespace {
+
+constexpr const char* kPrefix = "pomuron-cli random: ";
+constexpr long kMostWords = 1000000;
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: pomuron-cli random [--seed N] [--count K] [--katakana | --hiragana]\n"
+           "Prints sound words made from the patterns of onomatopoeia (ピッ, ドーン, ドキドキ, ギャーン,\n"
+           "ピロリロリン), one a line in UTF-8. Every word is one that render accepts and that sounds.\n"
+           "\n"
+           "Options:\n"
+           "  --seed N      0 to 4294967295 (default: the current time in seconds); the same seed gives\n"
+           "                the same words\n"
+           "  --count K     how many words, 1 to 1000000 (default 1)\n"
+           "  --katakana    every word in katakana\n"
+           "  --hiragana    every word in hiragana (default: each word in one of the two at random)\n"
+           "  --help        show this text\n";
+}
+
+}  // namespace
+
+int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::optional<std::uint32_t> seed;
+    long count = 1;
+    KanaScript script = KanaScript::Either;
+    bool scriptGiven = false;
+    for (cli::ArgList list(args); !list.Done(); list.Next()) {
+        const std::string& arg = list.Current();
+        std::string message;
+        if (list.IsHelp()) {
+            PrintUsage(out);
+            return 0;
+        }
+        if (list.IsOption() && (arg == "--seed" || arg == "--count")) {
+            std::optional<std::string> value = list.Value(message);
+            if (!value) {
+                err << kPrefix << message << "\n";
+                return 2;
+            }
+            if (arg == "--seed") {
+                if (!(seed = cli::ParseSeed(*value))) {
+                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value
+                        << "'\n";
+                    return 2;
+                }
+                continue;
+            }
+            std::optional<int> parsed = cli::ParseInt(*value);
+            if (!parsed) {
+                err << kPrefix << "--count needs a whole number, not '" << *value << "'\n";
+                return 2;
+            }
+            if (*parsed < 1 || *parsed > kMostWords) {
+                err << kPrefix << "--count must be between 1 and " << kMostWords << ", not " << *parsed
+                    << "\n";
+                return 2;
+            }
+            count = *parsed;
+            continue;
+        }
+        if (list.IsOption() && (arg == "--katakana" || arg == "--hiragana")) {
+            if (list.RefusesAttachedValue(message)) {
+                err << kPrefix << message << "\n";
+                return 2;
+            }
+            KanaScript chosen = arg == "--katakana" ? KanaScript::Katakana : KanaScript::Hiragana;
+            if (scriptGiven && chosen != script) {
+                err << kPrefix << "give either --katakana or --hiragana, not both\n";
+                return 2;
+            }
+            script = chosen;
+            scriptGiven = true;
+            continue;
+        }
+        err << kPrefix << (list.IsOption() ? "unknown option '" : "unexpected argument '") << arg
+            << "' (see --help)\n";
+        return 2;
+    }
+
+    WordGenerator generator(seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    for (long i = 0; i < count; ++i) {
+        // The generator only makes kana, which CP932 always holds.
+        out << Cp932ToUtf8(generator.Next(script).text).text << "\n";
+    }
+    out.flush();
+    if (!out) {
+        err << kPrefix << "cannot write the words to standard output\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Cp932.h"
+#include "KanaText.h"
+#include "RomajiConverter.h"
+
+namespace {
+
+std::string Utf8(const std::string& cp932) {
+    TextResult r = Cp932ToUtf8(cp932);
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.text;
+}
+
+struct RomajiCase {
+    const char* romaji;
+    const char* kana;  // UTF-8; nullptr: refused
+    std::size_t letter = 0;
+};
+void PrintTo(const RomajiCase& c, std::ostream* os) {
+    *os << c.romaji;
+}
+
+class RomajiTable : public ::testing::TestWithParam<RomajiCase> {};
+
+TEST_P(RomajiTable, ConvertsOrNamesTheLetter) {
+    const RomajiCase& c = GetParam();
+    RomajiResult r = ConvertRomaji(c.romaji);
+    if (c.kana) {
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(Utf8(r.text), c.kana);
+    } else {
+        ASSERT_FALSE(r.ok) << Utf8(r.text);
+        EXPECT_EQ(r.letter, c.letter) << r.error;
+        EXPECT_NE(r.error.find(std::to_string(c.letter)), std::string::npos) << r.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RomajiTable,
+    ::testing::Values(
+        RomajiCase{"ka", "か"}, RomajiCase{"kya", "きゃ"}, RomajiCase{"shi", "し"}, RomajiCase{"si", "し"},
+        RomajiCase{"chi", "ち"}, RomajiCase{"ti", "ち"}, RomajiCase{"tsu", "つ"}, RomajiCase{"tu", "つ"},
+        RomajiCase{"fu", "ふ"}, RomajiCase{"hu", "ふ"}, RomajiCase{"ja", "じゃ"}, RomajiCase{"jya", "じゃ"},
+        RomajiCase{"zya", "じゃ"}, RomajiCase{"ji", "じ"}, RomajiCase{"zi", "じ"}, RomajiCase{"sha", "しゃ"},
+        RomajiCase{"cha", "ちゃ"}, RomajiCase{"cya", "ちゃ"}, RomajiCase{"tya", "ちゃ"},
+        RomajiCase{"pyu-n", "ぴゅーん"}, RomajiCase{"dokan", "どかん"}, RomajiCase{"gyaa", "ぎゃあ"},
+        RomajiCase{"wo", "を"}, RomajiCase{"fa", "ふぁ"}, RomajiCase{"di", "ぢ"}, RomajiCase{"du", "づ"},
+        RomajiCase{"ca", "か"}, RomajiCase{"ci", "し"}, RomajiCase{"qa", "くぁ"},
+        // ん: before a consonant, doubled, with an apostrophe, at the end.
+        RomajiCase{"kanka", "かんか"}, RomajiCase{"nn", "ん"}, RomajiCase{"kann", "かん"},
+        RomajiCase{"n", "ん"}, RomajiCase{"kan", "かん"}, RomajiCase{"kan'i", "かんい"},
+        RomajiCase{"kani", "かに"}, RomajiCase{"kanni", "かんい"}, RomajiCase{"kannni", "かんに"},
+        RomajiCase{"nya", "にゃ"}, RomajiCase{"nnya", "んや"}, RomajiCase{"n-", "んー"},
+        RomajiCase{"nnn", "んん"}, RomajiCase{"pon'", "ぽん"}, RomajiCase{"nba", "んば"},
+        // っ: a doubled consonant, tch, and the small kana.
+        RomajiCase{"kka", "っか"}, RomajiCase{"dokka-n", "どっかーん"}, RomajiCase{"tchi", "っち"},
+        RomajiCase{"matcha", "まっちゃ"}, RomajiCase{"ppyu", "っぴゅ"}, RomajiCase{"sshu", "っしゅ"},
+        RomajiCase{"kkka", "っっか"}, RomajiCase{"pi-ltu", "ぴーっ"}, RomajiCase{"xtu", "っ"},
+        RomajiCase{"ltu", "っ"}, RomajiCase{"xtsu", "っ"}, RomajiCase{"xa", "ぁ"}, RomajiCase{"la", "ぁ"},
+        RomajiCase{"xyo", "ょ"}, RomajiCase{"-", "ー"}, RomajiCase{"a--", "あーー"},
+        // Upper case letters make katakana, mora by mora.
+        RomajiCase{"KA", "カ"}, RomajiCase{"DOKAN", "ドカン"}, RomajiCase{"Pikon", "ピこん"},
+        RomajiCase{"DOKKA-N", "ドッカーン"}, RomajiCase{"kA", "カ"}, RomajiCase{"NYA", "ニャ"},
+        RomajiCase{"", ""},
+        // Refused: the letter that cannot go on, or the first of a mora left unfinished.
+        RomajiCase{"va", nullptr, 1}, RomajiCase{"kava", nullptr, 3}, RomajiCase{"kq", nullptr, 2},
+        RomajiCase{"k", nullptr, 1}, RomajiCase{"kak", nullptr, 3}, RomajiCase{"kaky", nullptr, 3},
+        RomajiCase{"ka1", nullptr, 3}, RomajiCase{"ka ka", nullptr, 3}, RomajiCase{"'", nullptr, 1},
+        RomajiCase{"k-", nullptr, 2}, RomajiCase{"xx", nullptr, 2}, RomajiCase{"xwa", nullptr, 2},
+        RomajiCase{"かka", nullptr, 1}, RomajiCase{"kaか", nullptr, 3}, RomajiCase{"ttsu!", nullptr, 5}));
+
+TEST(RomajiConverter, KatakanaModeMakesEveryMoraKatakana) {
+    RomajiResult r = ConvertRomaji("dokka-n", true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Utf8(r.text), "ドッカーン");
+    EXPECT_EQ(Utf8(ConvertRomaji("myu", true).text), "ミュ");
+}
+
+// The window's use: one key at a time, with the letters of the next mora held and shown.
+TEST(RomajiConverter, KeyByKeyHoldsPendingLettersUntilTheyComplete) {
+    RomajiConverter c;
+    struct KeyStep {
+        char key;
+        const char* made;
+        const char* pending;
+        bool refused;
+    };
+    const KeyStep steps[] = {
+        {'k', "", "k", false},   {'y', "", "ky", false},  {'a', "きゃ", "", false}, {'n', "", "n", false},
+        {'k', "ん", "k", false}, {'k', "っ", "k", false}, {'a', "か", "", false},   {'n', "", "n", false},
+        {'v', "ん", "", true},   {'t', "", "t", false},   {'c', "っ", "c", false},  {'h', "", "ch", false},
+        {'x', "", "ch", true},   {'i', "ち", "", false},  {'-', "ー", "", false},   {'N', "", "N", false},
+        {'n', "ン", "", false},
+    };
+    for (const KeyStep& s : steps) {
+        RomajiConverter::Key k = c.Feed(s.key);
+        EXPECT_EQ(Utf8(k.kana), s.made) << s.key;
+        EXPECT_EQ(c.Pending(), s.pending) << s.key;
+        EXPECT_EQ(k.refused, s.refused) << s.key;
+    }
+}
+
+TEST(RomajiConverter, BackspaceTakesBackPendingLettersAndFinishCompletesN) {
+    RomajiConverter c;
+    c.Feed('s');
+    c.Feed('h');
+    EXPECT_TRUE(c.Backspace());
+    EXPECT_EQ(c.Pending(), "s");
+    EXPECT_TRUE(c.Backspace());
+    EXPECT_FALSE(c.Backspace());
+    EXPECT_EQ(Utf8(c.Feed('u').kana), "う");
+
+    std::string kana;
+    c.Feed('n');
+    EXPECT_TRUE(c.Finish(kana));
+    EXPECT_EQ(Utf8(kana), "ん");
+    c.Feed('k');
+    EXPECT_FALSE(c.Finish(kana));
+    EXPECT_EQ(c.Pending(), "k");
+    c.Clear();
+    EXPECT_TRUE(c.Finish(kana));
+    EXPECT_EQ(kana, "");
+}
+
+}  // namespace
