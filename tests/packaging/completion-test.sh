@@ -21,7 +21,7 @@ expect() {
   COMPREPLY=()
   _pomuron_cli pomuron-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
   local got
-  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' ')
   if [ "$got" != "$want" ]; then
     echo "FAIL: '$line' gave '$got', expected '$want'"
     failures=$((failures + 1))
@@ -55,8 +55,8 @@ expect "pomuron-cli render --bits=1" "--bits=16"
 # The options each command's --help names are the ones offered.
 if [ -n "${2:-}" ]; then
   for command in decode curves render doc info play plot; do
-    want=$("$2" "$command" --help | grep -oE '(^|[ ,])(--[a-z-]+|-o)\b' | tr -d ' ,' | sort -u | xargs)
-    expect "pomuron-cli $command --" "$(printf '%s\n' $want | grep -- '^--' | sort | xargs)"
+    want=$("$2" "$command" --help | grep -oE '(^|[ ,])(--[a-z-]+|-o)\b' | tr -d ' ,' | sort -u | paste -sd' ')
+    expect "pomuron-cli $command --" "$(printf '%s\n' $want --help | grep -- '^--' | sort -u | paste -sd' ')"
   done
 fi
 
