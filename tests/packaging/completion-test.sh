@@ -28,10 +28,10 @@ expect() {
   fi
 }
 
-expect "pomuron-cli ''" "--help --version curves decode doc info play plot render"
-expect "pomuron-cli r" "render"
+expect "pomuron-cli ''" "--help --version curves decode doc info play plot random render"
+expect "pomuron-cli re" "render"
 expect "pomuron-cli --v" "--version"
-expect "pomuron-cli render ぽん --r" "--rate"
+expect "pomuron-cli render ぽん --r" "--rate --romaji"
 expect "pomuron-cli render ぽん --rate ''" "11025 22050 44100"
 expect "pomuron-cli render ぽん --rate 2" "22050"
 expect "pomuron-cli play ぽん --bits ''" "16 8"
@@ -46,7 +46,7 @@ expect "pomuron-cli render ぽん --pitch ''" ""
 expect "pomuron-cli render ぽん --o" "--out-dir"
 expect "pomuron-cli doc ぽん --t" ""
 expect "pomuron-cli render ぽん --t" "--trace"
-expect "pomuron-cli decode --" "--help"
+expect "pomuron-cli decode --" "--help --romaji"
 
 # '=' kept inside the word: the answers carry the option.
 COMP_WORDBREAKS=${COMP_WORDBREAKS//=/}
@@ -54,7 +54,7 @@ expect "pomuron-cli render --bits=1" "--bits=16"
 
 # The options each command's --help names are the ones offered.
 if [ -n "${2:-}" ]; then
-  for command in decode curves render doc info play plot; do
+  for command in decode curves render doc info play plot random; do
     want=$("$2" "$command" --help | grep -oE '(^|[ ,])(--[a-z-]+|-o)\b' | tr -d ' ,' | sort -u | paste -sd' ')
     expect "pomuron-cli $command --" "$(printf '%s\n' $want --help | grep -- '^--' | sort -u | paste -sd' ')"
   done
