@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Cp932.h"
+#include "KanaDecoder.h"
 #include "KanaText.h"
 #include "RomajiConverter.h"
 
@@ -126,3 +128,28 @@ TEST(RomajiConverter, BackspaceTakesBackPendingLettersAndFinishCompletesN) {
 }
 
 }  // namespace
+
+// Whatever the converter accepts is kana the decoder takes: every spelling of up to four letters.
+TEST(RomajiConverter, EverythingItMakesDecodes) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz-'";
+    int accepted = 0;
+    std::string romaji;
+    std::function<void(int)> spell = [&](int left) {
+        if (!romaji.empty()) {
+            RomajiResult r = ConvertRomaji(romaji);
+            if (r.ok && !r.text.empty()) {
+                ++accepted;
+                ASSERT_TRUE(KanaDecoder().Decode(r.text.c_str())) << romaji;
+            }
+        }
+        if (left == 0)
+            return;
+        for (char c : letters) {
+            romaji.push_back(c);
+            spell(left - 1);
+            romaji.pop_back();
+        }
+    };
+    spell(4);
+    EXPECT_GT(accepted, 10000);
+}
