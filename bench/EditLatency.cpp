@@ -1,7 +1,7 @@
 // pomuron-latency: the time from a text change in the window's text box to the moment the new
 // sound starts playing, with play-immediately on, for five-kana texts at the default settings.
 // The real window runs offscreen; sound goes to SDL's disk driver unless told otherwise.
-//   build/bench/pomuron-latency [EDITS]
+//   build-test/bench/pomuron-latency [EDITS]
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QString>
