@@ -23,12 +23,10 @@ struct LongSound {
 const LongSound& Sound() {
     static const std::unique_ptr<LongSound> sound = [] {
         auto s = std::make_unique<LongSound>();
-        TextResult text = Utf8ToCp932("ぴゅーんどかっしゃあん");
-        if (!text.ok) {
-            std::fprintf(stderr, "pomuron-plot-bench: %s\n", text.error.c_str());
+        if (Failure failure = Utf8ToCp932("ぴゅーんどかっしゃあん", s->text)) {
+            std::fprintf(stderr, "pomuron-plot-bench: %s\n", Describe(failure).c_str());
             std::exit(1);
         }
-        s->text = text.text;
         RenderParams params;
         params.text = s->text;
         params.lengthSeconds = kMaxRenderSeconds;

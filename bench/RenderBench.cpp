@@ -21,12 +21,12 @@ class BenchSettings : public SettingsModel {
 public:
     BenchSettings(const char* utf8, int lengthScale, int bitsIndex, int rateIndex, int lengthMs) {
         ResetToNew();
-        TextResult text = Utf8ToCp932(utf8);
-        if (!text.ok) {
-            std::fprintf(stderr, "pomuron-bench: %s\n", text.error.c_str());
+        std::string text;
+        if (Failure failure = Utf8ToCp932(utf8, text)) {
+            std::fprintf(stderr, "pomuron-bench: %s\n", Describe(failure).c_str());
             std::exit(1);
         }
-        SetText(text.text.c_str());
+        SetText(text.c_str());
         SetLengthScale(lengthScale);
         SetBitsIndex(bitsIndex);
         SetRateIndex(rateIndex);

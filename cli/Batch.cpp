@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -50,40 +51,34 @@ const char* BatchHelp() {
            "                      {index} (its position from 1); default {name}\n";
 }
 
-SoundOptions::Taken BatchOptions::Take(ArgList& args, std::string& message) {
-    if (!args.IsOption() || (args.Current() != "--out-dir" && args.Current() != "--name-template"))
-        return SoundOptions::Taken::No;
+Failure BatchOptions::Take(ArgList& args, bool& taken) {
+    taken = args.IsOption() && (args.Current() == "--out-dir" || args.Current() == "--name-template");
+    if (!taken)
+        return {};
     std::optional<std::string>& target = args.Current() == "--out-dir" ? outDir : nameTemplate;
-    target = args.Value(message);
-    return target ? SoundOptions::Taken::Yes : SoundOptions::Taken::UsageError;
+    std::string value;
+    if (Failure failure = args.Value(value))
+        return failure;
+    target = value;
+    return {};
 }
 
-int BatchOptions::Check(const std::optional<std::string>& output, const char* outputUsage,
-                        std::string& message) const {
-    if (output && outDir) {
-        message = std::string("give either ") + outputUsage + " or --out-dir DIR, not both";
-        return 2;
-    }
-    if ((!output || output->empty()) && (!outDir || outDir->empty())) {
-        message = std::string("expected ") + outputUsage + " or --out-dir DIR (see --help)";
-        return 2;
-    }
-    if (nameTemplate && !outDir) {
-        message = "--name-template names the files of --out-dir; give that too";
-        return 2;
-    }
-    return 0;
+Failure BatchOptions::Check(const std::optional<std::string>& output, const char* outputUsage) const {
+    if (output && outDir)
+        return Usage(std::string("give either ") + outputUsage + " or --out-dir DIR, not both");
+    if ((!output || output->empty()) && (!outDir || outDir->empty()))
+        return Usage(std::string("expected ") + outputUsage + " or --out-dir DIR (see --help)");
+    if (nameTemplate && !outDir)
+        return Usage("--name-template names the files of --out-dir; give that too");
+    return {};
 }
 
-int BatchOptions::MakeFolder(std::string& message) const {
+Failure BatchOptions::MakeFolder() const {
     std::error_code ec;
     std::filesystem::create_directories(*outDir, ec);
-    if (!std::filesystem::is_directory(*outDir)) {
-        message = "cannot make the folder " + *outDir + ": " +
-                  (ec ? ec.message() : std::string("a file of that name is in the way"));
-        return 1;
-    }
-    return 0;
+    if (!std::filesystem::is_directory(*outDir))
+        return {Failure::What::Create, ec ? ec.value() : EEXIST, *outDir};
+    return {};
 }
 
 std::string SafeFileName(const std::string& utf8) {
@@ -99,13 +94,11 @@ std::string SafeFileName(const std::string& utf8) {
     return name;
 }
 
-int NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,
-                const std::string& extension, const std::string& folder, std::vector<std::string>& paths,
-                std::string& message) {
-    if (nameTemplate.find('/') != std::string::npos) {
-        message = "--name-template must not hold '/': the files all go into the --out-dir folder";
-        return 2;
-    }
+Failure NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,
+                    const std::string& extension, const std::string& folder,
+                    std::vector<std::string>& paths) {
+    if (nameTemplate.find('/') != std::string::npos)
+        return Usage("--name-template must not hold '/': the files all go into the --out-dir folder");
     paths.clear();
     std::map<std::string, std::size_t> taken;
     for (std::size_t k = 0; k < sources.size(); ++k) {
@@ -122,9 +115,8 @@ int NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::str
             } else if (field == "{index}") {
                 name += std::to_string(k + 1);
             } else {
-                message =
-                    "--name-template has an unknown field '" + field + "' (it knows {name} and {index})";
-                return 2;
+                return Usage("--name-template has an unknown field '" + field +
+                             "' (it knows {name} and {index})");
             }
             at += field.size();
         }
@@ -133,15 +125,13 @@ int NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::str
         if (!EndsWith(name, extension))
             name += extension;
         auto [seen, fresh] = taken.emplace(name, k);
-        if (!fresh) {
-            message = "'" + Shown(sources[seen->second]) + "' and '" + Shown(sources[k]) +
-                      "' would both be written to " + name +
-                      " (a --name-template with {index} keeps them apart)";
-            return 2;
-        }
+        if (!fresh)
+            return Usage("'" + Shown(sources[seen->second]) + "' and '" + Shown(sources[k]) +
+                         "' would both be written to " + name +
+                         " (a --name-template with {index} keeps them apart)");
         paths.push_back((std::filesystem::path(folder) / name).string());
     }
-    return 0;
+    return {};
 }
 
 bool IsTerminal(const std::ostream& err) {
@@ -164,15 +154,14 @@ int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector
     auto worker = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < total;) {
             std::vector<std::string> notes;
-            std::string failure;
-            bool ok = work(sources[k], paths[k], notes, failure);
+            Failure failure = work(sources[k], paths[k], notes);
             std::lock_guard guard(lock);
             if (showProgress)
                 err << "\r\x1b[K";
             for (const std::string& note : notes)
                 err << prefix << Shown(sources[k]) << ": " << note << "\n";
-            if (!ok) {
-                err << prefix << Shown(sources[k]) << ": " << failure << "\n";
+            if (failure) {
+                err << prefix << Shown(sources[k]) << ": " << Describe(failure) << "\n";
                 failed.push_back(k);
             }
             ++done;

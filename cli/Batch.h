@@ -19,13 +19,14 @@ class ArgList;
 struct BatchOptions {
     std::optional<std::string> outDir, nameTemplate;
 
-    // Takes the current option when it is one of the two: Yes, No or UsageError (with a message).
-    SoundOptions::Taken Take(ArgList& args, std::string& message);
+    // Takes the current option when it is one of the two (taken true); a usage failure for a
+    // missing value.
+    Failure Take(ArgList& args, bool& taken);
     // Checks them against -o (named output, as "-o OUT.wav" in messages): one of the two is
-    // needed, not both, and a template only with a folder. 0 or 2 with a message.
-    int Check(const std::optional<std::string>& output, const char* outputUsage, std::string& message) const;
-    // Makes the folder when it does not exist yet. 0, or 1 with a message.
-    int MakeFolder(std::string& message) const;
+    // needed, not both, and a template only with a folder; a usage failure if not.
+    Failure Check(const std::optional<std::string>& output, const char* outputUsage) const;
+    // Makes the folder when it does not exist yet; Create with the errno when it cannot be made.
+    Failure MakeFolder() const;
 };
 
 // The option lines of a usage text.
@@ -38,16 +39,15 @@ std::string SafeFileName(const std::string& utf8);
 // The output paths in folder, one per source, from the name template: "{name}" is the
 // document's file name without its extension or the safe form of the text (of the document's
 // text for "--doc -"), "{index}" the source's position from 1. extension (".wav") is added
-// unless the name already ends with it. 0, or 2 with a message for a template with an unknown
-// field or a '/', or when two sources would get the same file.
-int NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,
-                const std::string& extension, const std::string& folder, std::vector<std::string>& paths,
-                std::string& message);
+// unless the name already ends with it. A usage failure for a template with an unknown field or
+// a '/', or when two sources would get the same file.
+Failure NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,
+                    const std::string& extension, const std::string& folder, std::vector<std::string>& paths);
 
-// Makes one sound into its file. Returns true on success; false with a one-line failure. notes:
-// warnings to show even on success. Called on several threads at once.
-using BatchWork = std::function<bool(const SoundOptions::Source& source, const std::string& path,
-                                     std::vector<std::string>& notes, std::string& failure)>;
+// Makes one sound into its file; returns its failure, if any. notes: warnings to show even on
+// success. Called on several threads at once.
+using BatchWork = std::function<Failure(const SoundOptions::Source& source, const std::string& path,
+                                        std::vector<std::string>& notes)>;
 
 // Runs work for every source on all cores, goes on after a failure, and reports each failure
 // and note as it happens ("prefix NAME: ..."). On a terminal standard error (show progress) a

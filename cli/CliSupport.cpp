@@ -11,6 +11,16 @@
 
 namespace cli {
 
+int ExitCode(const Failure& failure) {
+    return !failure ? 0 : failure.what == Failure::What::Usage ? 2 : 1;
+}
+
+int Report(std::ostream& err, const char* prefix, const Failure& failure) {
+    if (failure)
+        err << prefix << Describe(failure) << "\n";
+    return ExitCode(failure);
+}
+
 std::optional<int> ParseInt(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -51,24 +61,22 @@ void ArgList::Settle() {
     }
 }
 
-std::optional<std::string> ArgList::Value(std::string& message) {
+Failure ArgList::Value(std::string& value) {
     if (attached) {
-        std::optional<std::string> value = std::move(attached);
+        value = std::move(*attached);
         attached.reset();
-        return value;
+        return {};
     }
-    if (at + 1 >= items.size()) {
-        message = current + " needs a value";
-        return std::nullopt;
-    }
-    return items[++at];
+    if (at + 1 >= items.size())
+        return Usage(current + " needs a value");
+    value = items[++at];
+    return {};
 }
 
-bool ArgList::RefusesAttachedValue(std::string& message) const {
+Failure ArgList::RefuseAttachedValue() const {
     if (!attached)
-        return false;
-    message = current + " takes no value";
-    return true;
+        return {};
+    return Usage(current + " takes no value");
 }
 
 namespace {
@@ -83,7 +91,7 @@ void SetStandardInput(std::istream* in) {
     standardInput = in;
 }
 
-bool ReadTextFromStandardInput(std::string& text, std::string& message) {
+Failure ReadTextFromStandardInput(std::string& text) {
     // Far more than any sound word, and a bound for an endless input.
     constexpr std::size_t kLongestLine = 65536;
     std::streambuf* in = StandardInput().rdbuf();
@@ -94,26 +102,20 @@ bool ReadTextFromStandardInput(std::string& text, std::string& message) {
             newline = true;
             break;
         }
-        if (text.size() >= kLongestLine) {
-            message = "the text on standard input is too long";
-            return false;
-        }
+        if (text.size() >= kLongestLine)
+            return {Failure::What::Text, 0, "the text on standard input is too long"};
         text.push_back(static_cast<char>(c));
     }
-    if (!in) {
-        message = "cannot read the text from standard input";
-        return false;
-    }
-    if (newline && in->sgetc() != std::char_traits<char>::eof()) {
-        message = "expected one line of text on standard input, got more";
-        return false;
-    }
+    if (!in)
+        return {Failure::What::Read, 0, "standard input"};
+    if (newline && in->sgetc() != std::char_traits<char>::eof())
+        return {Failure::What::Text, 0, "expected one line of text on standard input, got more"};
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    return true;
+    return {};
 }
 
-bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& message) {
+Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes) {
     std::istream& in = StandardInput();
     bytes.clear();
     char buffer[4096];
@@ -121,20 +123,19 @@ bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& by
         in.read(buffer, sizeof buffer);
         bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     }
-    if (in.bad()) {
-        message = "cannot read standard input";
-        return false;
-    }
+    if (in.bad())
+        return {Failure::What::Read, 0, "standard input"};
     if (bytes.size() > limit)
         bytes.resize(limit + 1);
-    return true;
+    return {};
 }
 
-TextResult RomajiToCp932(const std::string& romaji) {
+Failure RomajiToCp932(const std::string& romaji, std::string& out) {
     RomajiResult r = ConvertRomaji(romaji);
+    out = r.ok ? r.text : std::string();
     if (!r.ok)
-        return {false, {}, "the romaji cannot be made into kana: " + r.error};
-    return {true, r.text, {}};
+        return {Failure::What::Text, 0, "the romaji cannot be made into kana: " + r.error};
+    return {};
 }
 
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {

@@ -8,10 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "Cp932.h"
+#include "Failure.h"
 
 // Small helpers shared by the commands.
 namespace cli {
+
+// A usage error (exit 2) that message explains.
+inline Failure Usage(std::string message) {
+    return {Failure::What::Usage, 0, std::move(message)};
+}
+// The exit code for a failure: 0 for none, 2 for a usage error, 1 for any other.
+int ExitCode(const Failure& failure);
+// Writes prefix and the failure's one line to err (nothing for none); returns the exit code.
+int Report(std::ostream& err, const char* prefix, const Failure& failure);
 
 // A whole-string decimal integer, or nothing.
 std::optional<int> ParseInt(const std::string& text);
@@ -44,10 +53,10 @@ public:
     bool IsHelp() const { return option && cli::IsHelp(current); }
 
     // The value of the current option: the text after '=' or the next argument, which it moves
-    // on to. Nothing, with a message, when there is none.
-    std::optional<std::string> Value(std::string& message);
-    // A flag that takes no value refuses "--flag=value": true, with a message, when it was given one.
-    bool RefusesAttachedValue(std::string& message) const;
+    // on to. A usage failure when there is none.
+    Failure Value(std::string& value);
+    // A flag that takes no value refuses "--flag=value": a usage failure when it was given one.
+    Failure RefuseAttachedValue() const;
 
 private:
     void Settle();
@@ -64,14 +73,15 @@ private:
 std::istream& StandardInput();
 void SetStandardInput(std::istream* in);  // nullptr: back to std::cin
 
-// TEXT "-": one line of standard input, its newline dropped. false, with a message, for an input
-// that cannot be read or holds more than one line.
-bool ReadTextFromStandardInput(std::string& text, std::string& message);
+// TEXT "-": one line of standard input, its newline dropped. Read for an input that cannot be
+// read, Text for one that holds more than one line or an overlong one.
+Failure ReadTextFromStandardInput(std::string& text);
 // "--doc -" and "info -": at most limit bytes of standard input (more means the input is too long).
-bool ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& message);
+Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes);
 
-// Romaji to CP932 kana; when it cannot be converted, error is one line naming the character.
-TextResult RomajiToCp932(const std::string& romaji);
+// Romaji to CP932 kana in out; a Text failure, one line naming the character, when it cannot be
+// converted.
+Failure RomajiToCp932(const std::string& romaji, std::string& out);
 
 // Writes bytes to out (standard output for "-o -") and flushes; false when the stream failed.
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size);

@@ -37,33 +37,29 @@ int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed
           Parsed& parsed, std::ostream& err) {
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
-        std::string message;
         if (list.IsHelp()) {
             parsed.help = true;
             return 0;
         }
         if (list.IsOption() && ((takesOutput && arg == "-o") || (takesSeed && arg == "--seed"))) {
-            std::optional<std::string> value = list.Value(message);
-            if (!value) {
-                err << prefix << message << "\n";
-                return 2;
-            }
+            std::string value;
+            if (Failure failure = list.Value(value))
+                return cli::Report(err, prefix, failure);
             if (arg == "-o") {
                 parsed.output = value;
-            } else if (!(parsed.seed = cli::ParseSeed(*value))) {
-                err << prefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value << "'\n";
+            } else if (!(parsed.seed = cli::ParseSeed(value))) {
+                err << prefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
                 return 2;
             }
             continue;
         }
-        SoundOptions::Taken taken = takesOutput ? parsed.batch.Take(list, message) : SoundOptions::Taken::No;
-        if (taken == SoundOptions::Taken::No)
-            taken = parsed.sound.Take(list, message);
-        if (taken == SoundOptions::Taken::UsageError) {
-            err << prefix << message << "\n";
-            return 2;
-        }
-        if (taken == SoundOptions::Taken::No) {
+        bool taken = false;
+        Failure failure = takesOutput ? parsed.batch.Take(list, taken) : Failure{};
+        if (!failure && !taken)
+            failure = parsed.sound.Take(list, taken);
+        if (failure)
+            return cli::Report(err, prefix, failure);
+        if (!taken) {
             err << prefix << "unknown option '" << arg << "' (see --help)\n";
             return 2;
         }
@@ -106,26 +102,24 @@ void PlayUsage(std::ostream& out) {
 }
 
 int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
-    std::string message;
     std::vector<std::string> paths;
-    int code = parsed.sound.CheckValues(message);
-    if (!code)
-        code = parsed.sound.ReadStandardInput(message);
-    if (!code)
-        code = cli::NameOutputs(parsed.sound.Sources(), parsed.batch.nameTemplate.value_or("{name}"), ".pmr",
-                                *parsed.batch.outDir, paths, message);
-    if (!code)
-        code = parsed.batch.MakeFolder(message);
-    if (code) {
-        err << kDocPrefix << message << "\n";
-        return code;
-    }
+    Failure failure = parsed.sound.CheckValues();
+    if (!failure)
+        failure = parsed.sound.ReadStandardInput();
+    if (!failure)
+        failure = cli::NameOutputs(parsed.sound.Sources(), parsed.batch.nameTemplate.value_or("{name}"),
+                                   ".pmr", *parsed.batch.outDir, paths);
+    if (!failure)
+        failure = parsed.batch.MakeFolder();
+    if (failure)
+        return cli::Report(err, kDocPrefix, failure);
     const SoundOptions& sound = parsed.sound;
-    auto work = [&](const SoundOptions::Source& source, const std::string& path, std::vector<std::string>&,
-                    std::string& failure) {
+    auto work = [&](const SoundOptions::Source& source, const std::string& path,
+                    std::vector<std::string>&) -> Failure {
         CliSettings settings;
-        return sound.Build(source, settings, failure) == 0 &&
-               WriteDocumentFile(path, settings.Settings(), failure);
+        if (Failure built = sound.Build(source, settings))
+            return built;
+        return WriteDocumentFile(path, settings.Settings());
     };
     return cli::RunBatch(sound.Sources(), paths, work, std::max(1u, std::thread::hardware_concurrency()),
                          cli::IsTerminal(err), kDocPrefix, err);
@@ -186,18 +180,13 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
         DocUsage(out);
         return 0;
     }
-    std::string message;
-    if (int code = parsed.batch.Check(parsed.output, "-o OUT.pmr", message)) {
-        err << kDocPrefix << message << "\n";
-        return code;
-    }
+    if (Failure failure = parsed.batch.Check(parsed.output, "-o OUT.pmr"))
+        return cli::Report(err, kDocPrefix, failure);
     if (parsed.batch.outDir)
         return DocsIntoFolder(parsed, err);
     CliSettings settings;
-    if (int code = parsed.sound.Build(settings, message)) {
-        err << kDocPrefix << message << "\n";
-        return code;
-    }
+    if (Failure failure = parsed.sound.Build(settings))
+        return cli::Report(err, kDocPrefix, failure);
     if (*parsed.output == "-") {
         std::vector<std::uint8_t> bytes = StoreDocument(settings.Settings());
         if (!cli::WriteBytes(out, bytes.data(), bytes.size())) {
@@ -206,12 +195,7 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return 0;
     }
-    std::string error;
-    if (!WriteDocumentFile(*parsed.output, settings.Settings(), error)) {
-        err << kDocPrefix << error << "\n";
-        return 1;
-    }
-    return 0;
+    return cli::Report(err, kDocPrefix, WriteDocumentFile(*parsed.output, settings.Settings()));
 }
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -232,27 +216,17 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     SynthSettings s = NewDocumentSettings();
-    std::string error;
-    bool read = false;
+    Failure failure;
     if (files[0] == "-") {
         std::vector<std::uint8_t> bytes;
-        if (!cli::ReadBytesFromStandardInput(kMaxDocumentFileBytes, bytes, error)) {
-            err << kInfoPrefix << error << "\n";
-            return 1;
-        }
-        read = LoadDocument(bytes.data(), bytes.size(), s);
-        if (!read)
-            error = kUnexpectedFileFormat;
+        failure = cli::ReadBytesFromStandardInput(kMaxDocumentFileBytes, bytes);
+        if (!failure && !LoadDocument(bytes.data(), bytes.size(), s))
+            failure = {Failure::What::Format, 0, "standard input"};
     } else {
-        read = ReadDocumentFile(files[0], s, error);
+        failure = ReadDocumentFile(files[0], s);
     }
-    if (!read) {
-        if (error == kUnexpectedFileFormat)
-            err << kInfoPrefix << (files[0] == "-" ? "standard input" : files[0]) << ": " << error << "\n";
-        else
-            err << kInfoPrefix << error << "\n";
-        return 1;
-    }
+    if (failure)
+        return cli::Report(err, kInfoPrefix, failure);
     // A text that is not CP932 throughout still shows, its odd bytes as \xNN, and so do the
     // control characters of a hostile document.
     std::string text = cli::ShowControlCharacters(Cp932ToUtf8Lossy(s.text));
@@ -277,21 +251,12 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 0;
     }
     CliSettings settings;
-    std::string message;
-    if (int code = parsed.sound.Build(settings, message)) {
-        err << kPlayPrefix << message << "\n";
-        return code;
-    }
+    if (Failure failure = parsed.sound.Build(settings))
+        return cli::Report(err, kPlayPrefix, failure);
     std::uint32_t seed = parsed.seed ? *parsed.seed : static_cast<std::uint32_t>(std::time(nullptr));
     WaveBuffer wave;
-    RenderOutcome outcome = RenderSound(MakeRenderParams(settings.Settings(), seed), wave);
-    if (outcome.status != RenderStatus::Complete) {
-        err << kPlayPrefix << "cannot render this sound: "
-            << (outcome.status == RenderStatus::Refused ? outcome.reason
-                                                        : std::string("the text makes no sound"))
-            << "\n";
-        return 1;
-    }
+    if (Failure failure = RenderFailure(RenderSound(MakeRenderParams(settings.Settings(), seed), wave)))
+        return cli::Report(err, kPlayPrefix, failure);
 
     SoundOutput& sound = SoundOutput::Instance();
     StopSignalsNoted signals;

@@ -28,17 +28,16 @@ constexpr const char* kCurvesUsage =
 std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, bool romaji, const char* prefix,
                                              std::string& cp932, std::ostream& err) {
     std::string utf8 = argument;
-    std::string message;
-    if (argument == "-" && !cli::ReadTextFromStandardInput(utf8, message)) {
-        err << prefix << message << "\n";
+    if (argument == "-") {
+        if (Failure failure = cli::ReadTextFromStandardInput(utf8)) {
+            cli::Report(err, prefix, failure);
+            return nullptr;
+        }
+    }
+    if (Failure failure = romaji ? cli::RomajiToCp932(utf8, cp932) : Utf8ToCp932(utf8, cp932)) {
+        err << prefix << (romaji ? "" : "the text cannot be made into a sound: ") << failure.detail << "\n";
         return nullptr;
     }
-    TextResult converted = romaji ? cli::RomajiToCp932(utf8) : Utf8ToCp932(utf8);
-    if (!converted.ok) {
-        err << prefix << (romaji ? "" : "the text cannot be made into a sound: ") << converted.error << "\n";
-        return nullptr;
-    }
-    cp932 = converted.text;
     if (cp932.empty()) {
         err << prefix << "the text is empty\n";
         return nullptr;
@@ -64,11 +63,8 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 0;
         }
         if (list.IsOption() && list.Current() == "--romaji") {
-            std::string message;
-            if (list.RefusesAttachedValue(message)) {
-                err << "pomuron-cli decode: " << message << "\n";
-                return 2;
-            }
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, "pomuron-cli decode: ", failure);
             romaji = true;
             continue;
         }
@@ -103,11 +99,8 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 0;
         }
         if (list.IsOption() && arg == "--romaji") {
-            std::string message;
-            if (list.RefusesAttachedValue(message)) {
-                err << "pomuron-cli curves: " << message << "\n";
-                return 2;
-            }
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, "pomuron-cli curves: ", failure);
             romaji = true;
             continue;
         }
@@ -117,15 +110,12 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
                       : arg == "--pitch"        ? &pitch
                                                 : nullptr;
         if (target) {
-            std::string message;
-            std::optional<std::string> text = list.Value(message);
-            if (!text) {
-                err << "pomuron-cli curves: " << message << "\n";
-                return 2;
-            }
-            auto value = cli::ParseInt(*text);
+            std::string text;
+            if (Failure failure = list.Value(text))
+                return cli::Report(err, "pomuron-cli curves: ", failure);
+            auto value = cli::ParseInt(text);
             if (!value) {
-                err << "pomuron-cli curves: " << arg << " needs a whole number, not '" << *text << "'\n";
+                err << "pomuron-cli curves: " << arg << " needs a whole number, not '" << text << "'\n";
                 return 2;
             }
             if (*value < 0 || *value > 100) {

@@ -57,31 +57,28 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     bool traceOn = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
-        std::string message;
         if (list.IsHelp()) {
             PrintUsage(out);
             return 0;
         }
         if (list.IsOption() && (arg == "-o" || arg == "--seed" || arg == "--size")) {
-            std::optional<std::string> value = list.Value(message);
-            if (!value) {
-                err << kPrefix << message << "\n";
-                return 2;
-            }
+            std::string value;
+            if (Failure failure = list.Value(value))
+                return cli::Report(err, kPrefix, failure);
             if (arg == "-o") {
                 output = value;
             } else if (arg == "--seed") {
-                if (!(seed = cli::ParseSeed(*value))) {
-                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value
+                if (!(seed = cli::ParseSeed(value))) {
+                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value
                         << "'\n";
                     return 2;
                 }
             } else {
-                auto size = ParseSize(*value);
+                auto size = ParseSize(value);
                 if (!size || size->first < kMinSide || size->first > kMaxSide || size->second < kMinSide ||
                     size->second > kMaxSide) {
                     err << kPrefix << "--size needs WIDTHxHEIGHT in pixels, each from " << kMinSide << " to "
-                        << kMaxSide << ", such as 800x300, not '" << *value << "'\n";
+                        << kMaxSide << ", such as 800x300, not '" << value << "'\n";
                     return 2;
                 }
                 width = size->first;
@@ -90,19 +87,15 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             continue;
         }
         if (list.IsOption() && arg == "--trace") {
-            if (list.RefusesAttachedValue(message)) {
-                err << kPrefix << message << "\n";
-                return 2;
-            }
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kPrefix, failure);
             traceOn = true;
             continue;
         }
-        SoundOptions::Taken taken = sound.Take(list, message);
-        if (taken == SoundOptions::Taken::UsageError) {
-            err << kPrefix << message << "\n";
-            return 2;
-        }
-        if (taken == SoundOptions::Taken::No) {
+        bool taken = false;
+        if (Failure failure = sound.Take(list, taken))
+            return cli::Report(err, kPrefix, failure);
+        if (!taken) {
             err << kPrefix << "unknown option '" << arg << "' (see --help)\n";
             return 2;
         }
@@ -113,11 +106,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     CliSettings settings;
-    std::string message;
-    if (int code = sound.Build(settings, message)) {
-        err << kPrefix << message << "\n";
-        return code;
-    }
+    if (Failure failure = sound.Build(settings))
+        return cli::Report(err, kPrefix, failure);
     RenderParams params =
         MakeRenderParams(settings.Settings(), seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
     WaveBuffer wave;
@@ -128,13 +118,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     trace::Flush();
     if (traceOn)
         trace::SetOutput(nullptr);
-    if (outcome.status != RenderStatus::Complete) {
-        err << kPrefix << "cannot render this sound: "
-            << (outcome.status == RenderStatus::Refused ? outcome.reason
-                                                        : std::string("the text makes no sound"))
-            << "\n";
-        return 1;
-    }
+    if (Failure failure = RenderFailure(outcome))
+        return cli::Report(err, kPrefix, failure);
     if (!outcome.readWhole)
         err << kPrefix
             << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
@@ -150,10 +135,5 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         return 0;
     }
-    std::string why;
-    if (!WriteFileBytes(*output, bytes, svg.size(), &why)) {
-        err << kPrefix << "cannot write " << *output << ": " << why << "\n";
-        return 1;
-    }
-    return 0;
+    return cli::Report(err, kPrefix, WriteFileAtomically(*output, bytes, svg.size()));
 }

@@ -35,28 +35,25 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool scriptGiven = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
-        std::string message;
         if (list.IsHelp()) {
             PrintUsage(out);
             return 0;
         }
         if (list.IsOption() && (arg == "--seed" || arg == "--count")) {
-            std::optional<std::string> value = list.Value(message);
-            if (!value) {
-                err << kPrefix << message << "\n";
-                return 2;
-            }
+            std::string value;
+            if (Failure failure = list.Value(value))
+                return cli::Report(err, kPrefix, failure);
             if (arg == "--seed") {
-                if (!(seed = cli::ParseSeed(*value))) {
-                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value
+                if (!(seed = cli::ParseSeed(value))) {
+                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value
                         << "'\n";
                     return 2;
                 }
                 continue;
             }
-            std::optional<int> parsed = cli::ParseInt(*value);
+            std::optional<int> parsed = cli::ParseInt(value);
             if (!parsed) {
-                err << kPrefix << "--count needs a whole number, not '" << *value << "'\n";
+                err << kPrefix << "--count needs a whole number, not '" << value << "'\n";
                 return 2;
             }
             if (*parsed < 1 || *parsed > kMostWords) {
@@ -68,10 +65,8 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
             continue;
         }
         if (list.IsOption() && (arg == "--katakana" || arg == "--hiragana")) {
-            if (list.RefusesAttachedValue(message)) {
-                err << kPrefix << message << "\n";
-                return 2;
-            }
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kPrefix, failure);
             KanaScript chosen = arg == "--katakana" ? KanaScript::Katakana : KanaScript::Hiragana;
             if (scriptGiven && chosen != script) {
                 err << kPrefix << "give either --katakana or --hiragana, not both\n";
@@ -89,7 +84,9 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
     WordGenerator generator(seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
     for (long i = 0; i < count; ++i) {
         // The generator only makes kana, which CP932 always holds.
-        out << Cp932ToUtf8(generator.Next(script).text).text << "\n";
+        std::string word;
+        Cp932ToUtf8(generator.Next(script).text, word);
+        out << word << "\n";
     }
     out.flush();
     if (!out) {

@@ -59,61 +59,54 @@ private:
     bool active;
 };
 
-// Renders settings into wave. false with a one-line message when the sound cannot be made;
-// warning: a note for a sound that was made but is not what the text suggests.
-bool Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, WaveBuffer& wave,
-            std::string& warning, std::string& message) {
+// Renders settings into wave; a Sound failure when the sound cannot be made. warning: a note for a
+// sound that was made but is not what the text suggests.
+Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, WaveBuffer& wave,
+               std::string& warning) {
     RenderOutcome outcome{RenderStatus::Cancelled, {}};
     {
         TraceToStandardError tracing(traceOn);
         outcome = RenderSound(MakeRenderParams(settings.Settings(), seed), wave);
         trace::Flush();
     }
-    if (outcome.status != RenderStatus::Complete) {
-        message = "cannot render this sound: " + (outcome.status == RenderStatus::Refused
-                                                      ? outcome.reason
-                                                      : std::string("the text makes no sound"));
-        return false;
-    }
+    if (Failure failure = RenderFailure(outcome))
+        return failure;
     if (StopsPartWay(outcome))
         warning =
             "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
             "the sound is silent from there on";
-    return true;
+    return {};
+}
+
+Failure WriteSound(const std::string& path, const WaveBuffer& wave) {
+    return WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
 }
 
 int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::uint32_t seed, bool traceOn,
                      std::ostream& err) {
-    std::string message;
     std::vector<std::string> paths;
-    int code = sound.CheckValues(message);
-    if (!code)
-        code = sound.ReadStandardInput(message);
-    if (!code)
-        code = cli::NameOutputs(sound.Sources(), batch.nameTemplate.value_or("{name}"), ".wav", *batch.outDir,
-                                paths, message);
-    if (!code)
-        code = batch.MakeFolder(message);
-    if (code) {
-        err << kPrefix << message << "\n";
-        return code;
-    }
+    Failure failure = sound.CheckValues();
+    if (!failure)
+        failure = sound.ReadStandardInput();
+    if (!failure)
+        failure = cli::NameOutputs(sound.Sources(), batch.nameTemplate.value_or("{name}"), ".wav",
+                                   *batch.outDir, paths);
+    if (!failure)
+        failure = batch.MakeFolder();
+    if (failure)
+        return cli::Report(err, kPrefix, failure);
     auto work = [&](const SoundOptions::Source& source, const std::string& path,
-                    std::vector<std::string>& notes, std::string& failure) {
+                    std::vector<std::string>& notes) -> Failure {
         CliSettings settings;
-        if (sound.Build(source, settings, failure))
-            return false;
+        if (Failure built = sound.Build(source, settings))
+            return built;
         WaveBuffer wave;
         std::string warning;
-        if (!Render(settings, seed, traceOn, wave, warning, failure))
-            return false;
+        if (Failure rendered = Render(settings, seed, traceOn, wave, warning))
+            return rendered;
         if (!warning.empty())
             notes.push_back(warning);
-        if (!WriteFileBytes(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize()), &failure)) {
-            failure = "cannot write " + path + ": " + failure;
-            return false;
-        }
-        return true;
+        return WriteSound(path, wave);
     };
     // Trace lines of several renders at once would interleave: one at a time when they are asked for.
     unsigned threads = traceOn ? 1 : std::max(1u, std::thread::hardware_concurrency());
@@ -130,66 +123,52 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool traceOn = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
-        std::string message;
         if (list.IsHelp()) {
             PrintUsage(out);
             return 0;
         }
         if (list.IsOption() && (arg == "-o" || arg == "--seed")) {
-            std::optional<std::string> value = list.Value(message);
-            if (!value) {
-                err << kPrefix << message << "\n";
-                return 2;
-            }
+            std::string value;
+            if (Failure failure = list.Value(value))
+                return cli::Report(err, kPrefix, failure);
             if (arg == "-o") {
                 output = value;
-            } else if (!(seed = cli::ParseSeed(*value))) {
-                err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << *value
-                    << "'\n";
+            } else if (!(seed = cli::ParseSeed(value))) {
+                err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
                 return 2;
             }
             continue;
         }
         if (list.IsOption() && arg == "--trace") {
-            if (list.RefusesAttachedValue(message)) {
-                err << kPrefix << message << "\n";
-                return 2;
-            }
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kPrefix, failure);
             traceOn = true;
             continue;
         }
-        SoundOptions::Taken taken = batch.Take(list, message);
-        if (taken == SoundOptions::Taken::No)
-            taken = sound.Take(list, message);
-        if (taken == SoundOptions::Taken::UsageError) {
-            err << kPrefix << message << "\n";
-            return 2;
-        }
-        if (taken == SoundOptions::Taken::No) {
+        bool taken = false;
+        Failure failure = batch.Take(list, taken);
+        if (!failure && !taken)
+            failure = sound.Take(list, taken);
+        if (failure)
+            return cli::Report(err, kPrefix, failure);
+        if (!taken) {
             err << kPrefix << "unknown option '" << arg << "' (see --help)\n";
             return 2;
         }
     }
-    std::string message;
-    if (int code = batch.Check(output, "-o OUT.wav", message)) {
-        err << kPrefix << message << "\n";
-        return code;
-    }
+    if (Failure failure = batch.Check(output, "-o OUT.wav"))
+        return cli::Report(err, kPrefix, failure);
     const std::uint32_t noiseSeed = seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr));
     if (batch.outDir)
         return RenderIntoFolder(sound, batch, noiseSeed, traceOn, err);
 
     CliSettings settings;
-    if (int code = sound.Build(settings, message)) {
-        err << kPrefix << message << "\n";
-        return code;
-    }
+    if (Failure failure = sound.Build(settings))
+        return cli::Report(err, kPrefix, failure);
     WaveBuffer wave;
     std::string warning;
-    if (!Render(settings, noiseSeed, traceOn, wave, warning, message)) {
-        err << kPrefix << message << "\n";
-        return 1;
-    }
+    if (Failure failure = Render(settings, noiseSeed, traceOn, wave, warning))
+        return cli::Report(err, kPrefix, failure);
     if (!warning.empty())
         err << kPrefix << warning << "\n";
 
@@ -200,10 +179,5 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return 0;
     }
-    std::string why;
-    if (!WriteFileBytes(*output, wave.Image(), static_cast<std::size_t>(wave.ImageSize()), &why)) {
-        err << kPrefix << "cannot write " << *output << ": " << why << "\n";
-        return 1;
-    }
-    return 0;
+    return cli::Report(err, kPrefix, WriteSound(*output, wave));
 }

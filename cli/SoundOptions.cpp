@@ -8,13 +8,16 @@
 
 namespace {
 
-// A range check with the message that names the option and the values it takes.
-bool InRange(const std::optional<int>& value, int low, int high, const char* option, std::string& message) {
+// A range check; its usage failure names the option and the values it takes.
+Failure InRange(const std::optional<int>& value, int low, int high, const char* option) {
     if (!value || (*value >= low && *value <= high))
-        return true;
-    message = std::string(option) + " must be between " + std::to_string(low) + " and " +
-              std::to_string(high) + ", not " + std::to_string(*value);
-    return false;
+        return {};
+    return cli::Usage(std::string(option) + " must be between " + std::to_string(low) + " and " +
+                      std::to_string(high) + ", not " + std::to_string(*value));
+}
+
+Failure NotASound(const std::string& why) {
+    return {Failure::What::Text, 0, "the text cannot be made into a sound: " + why};
 }
 
 }  // namespace
@@ -41,17 +44,18 @@ const char* SoundOptions::Help() {
            "                      sample rate in Hz (default 44100)\n";
 }
 
-SoundOptions::Taken SoundOptions::Take(cli::ArgList& args, std::string& message) {
+Failure SoundOptions::Take(cli::ArgList& args, bool& taken) {
     const std::string& arg = args.Current();
+    taken = false;
     if (!args.IsOption()) {
         sources.push_back(Source{false, arg, false, {}});
-        return Taken::Yes;
+        taken = true;
+        return {};
     }
     if (arg == "--romaji") {
-        if (args.RefusesAttachedValue(message))
-            return Taken::UsageError;
+        taken = true;
         romaji = true;
-        return Taken::Yes;
+        return args.RefuseAttachedValue();
     }
     std::optional<int>* number = arg == "--length-scale" ? &lengthScale
                                  : arg == "--length-ms"  ? &lengthMs
@@ -62,157 +66,127 @@ SoundOptions::Taken SoundOptions::Take(cli::ArgList& args, std::string& message)
                                  : arg == "--rate"       ? &rate
                                                          : nullptr;
     if (!number && arg != "--doc")
-        return Taken::No;
+        return {};
+    taken = true;
     std::string name = arg;
-    std::optional<std::string> value = args.Value(message);
-    if (!value)
-        return Taken::UsageError;
+    std::string value;
+    if (Failure failure = args.Value(value))
+        return failure;
     if (!number) {
-        sources.push_back(Source{true, *value, false, {}});
-        return Taken::Yes;
+        sources.push_back(Source{true, value, false, {}});
+        return {};
     }
-    std::optional<int> parsed = cli::ParseInt(*value);
-    if (!parsed) {
-        message = name + " needs a whole number, not '" + *value + "'";
-        return Taken::UsageError;
-    }
+    std::optional<int> parsed = cli::ParseInt(value);
+    if (!parsed)
+        return cli::Usage(name + " needs a whole number, not '" + value + "'");
     *number = parsed;
-    return Taken::Yes;
+    return {};
 }
 
-int SoundOptions::CheckOneSource(std::string& message) const {
+Failure SoundOptions::CheckOneSource() const {
     const Source* text = nullptr;
     const Source* document = nullptr;
     for (const Source& source : sources) {
         const Source*& seen = source.isDocument ? document : text;
-        if (seen) {
-            message = source.isDocument ? "expected one --doc FILE.pmr, got '" + seen->value + "' and '" +
-                                              source.value + "' (--out-dir takes several)"
-                                        : "expected one TEXT, got '" + seen->value + "' and '" +
-                                              source.value + "' (--out-dir takes several)";
-            return 2;
-        }
+        if (seen)
+            return cli::Usage(source.isDocument ? "expected one --doc FILE.pmr, got '" + seen->value +
+                                                      "' and '" + source.value + "' (--out-dir takes several)"
+                                                : "expected one TEXT, got '" + seen->value + "' and '" +
+                                                      source.value + "' (--out-dir takes several)");
         seen = &source;
     }
-    if (text && document) {
-        message = "give either TEXT or --doc, not both";
-        return 2;
-    }
-    if (!text && !document) {
-        message = "expected a TEXT or --doc FILE.pmr (see --help)";
-        return 2;
-    }
-    return 0;
+    if (text && document)
+        return cli::Usage("give either TEXT or --doc, not both");
+    if (!text && !document)
+        return cli::Usage("expected a TEXT or --doc FILE.pmr (see --help)");
+    return {};
 }
 
-int SoundOptions::ReadStandardInput(std::string& message) {
+Failure SoundOptions::ReadStandardInput() {
     Source* reader = nullptr;
     for (Source& source : sources) {
         if (source.value != "-" || source.fromStandardInput)
             continue;
-        if (reader) {
-            message = "standard input can be read only once, for one TEXT - or --doc -";
-            return 2;
-        }
+        if (reader)
+            return cli::Usage("standard input can be read only once, for one TEXT - or --doc -");
         reader = &source;
     }
     if (!reader)
-        return 0;
-    bool read = reader->isDocument
-                    ? cli::ReadBytesFromStandardInput(kMaxDocumentFileBytes, reader->bytes, message)
-                    : cli::ReadTextFromStandardInput(reader->value, message);
-    if (!read)
-        return 1;
-    reader->fromStandardInput = true;
-    return 0;
+        return {};
+    Failure failure = reader->isDocument
+                          ? cli::ReadBytesFromStandardInput(kMaxDocumentFileBytes, reader->bytes)
+                          : cli::ReadTextFromStandardInput(reader->value);
+    if (!failure)
+        reader->fromStandardInput = true;
+    return failure;
 }
 
-int SoundOptions::Build(CliSettings& settings, std::string& message) {
-    if (int code = CheckOneSource(message))
-        return code;
-    if (int code = ReadStandardInput(message))
-        return code;
-    return Build(sources.front(), settings, message);
+Failure SoundOptions::Build(CliSettings& settings) {
+    if (Failure failure = CheckOneSource())
+        return failure;
+    if (Failure failure = ReadStandardInput())
+        return failure;
+    return Build(sources.front(), settings);
 }
 
-int SoundOptions::CheckValues(std::string& message) const {
-    if (romaji &&
-        std::none_of(sources.begin(), sources.end(), [](const Source& s) { return !s.isDocument; })) {
-        message = "--romaji needs a TEXT to make into kana";
-        return 2;
-    }
-    if (lengthScale && lengthMs) {
-        message = "give either --length-scale or --length-ms, not both";
-        return 2;
-    }
-    if (!InRange(lengthScale, 0, 100, "--length-scale", message) ||
-        !InRange(intonation, 0, 100, "--intonation", message) ||
-        !InRange(pitch, 0, 100, "--pitch", message) || !InRange(volume, 0, 100, "--volume", message))
-        return 2;
-    if (bits && *bits != 8 && *bits != 16) {
-        message = "--bits must be 8 or 16, not " + std::to_string(*bits);
-        return 2;
-    }
-    if (rate && *rate != 11025 && *rate != 22050 && *rate != 44100) {
-        message = "--rate must be 11025, 22050 or 44100, not " + std::to_string(*rate);
-        return 2;
-    }
-    return 0;
+Failure SoundOptions::CheckValues() const {
+    if (romaji && std::none_of(sources.begin(), sources.end(), [](const Source& s) { return !s.isDocument; }))
+        return cli::Usage("--romaji needs a TEXT to make into kana");
+    if (lengthScale && lengthMs)
+        return cli::Usage("give either --length-scale or --length-ms, not both");
+    for (Failure failure :
+         {InRange(lengthScale, 0, 100, "--length-scale"), InRange(intonation, 0, 100, "--intonation"),
+          InRange(pitch, 0, 100, "--pitch"), InRange(volume, 0, 100, "--volume")})
+        if (failure)
+            return failure;
+    if (bits && *bits != 8 && *bits != 16)
+        return cli::Usage("--bits must be 8 or 16, not " + std::to_string(*bits));
+    if (rate && *rate != 11025 && *rate != 22050 && *rate != 44100)
+        return cli::Usage("--rate must be 11025, 22050 or 44100, not " + std::to_string(*rate));
+    return {};
 }
 
-int SoundOptions::Build(const Source& source, CliSettings& settings, std::string& message) const {
+Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
     // Values that no control could produce are usage errors, found before any file is read.
-    if (int code = CheckValues(message))
-        return code;
+    if (Failure failure = CheckValues())
+        return failure;
 
     if (source.isDocument) {
         const std::string shownPath = source.fromStandardInput ? "standard input" : source.value;
         SynthSettings loaded = settings.Settings();
-        std::string error;
-        bool read = source.fromStandardInput ? LoadDocument(source.bytes.data(), source.bytes.size(), loaded)
-                                             : ReadDocumentFile(source.value, loaded, error);
-        if (!read) {
-            message = "cannot open " + shownPath + ": " + (error.empty() ? kUnexpectedFileFormat : error);
-            return 1;
+        if (source.fromStandardInput) {
+            if (!LoadDocument(source.bytes.data(), source.bytes.size(), loaded))
+                return {Failure::What::Format, 0, shownPath};
+        } else if (Failure failure = ReadDocumentFile(source.value, loaded)) {
+            return failure;
         }
         settings.Open(loaded);
-        if (settings.GetText()[0] == '\0') {
-            message = "the document " + shownPath + " has an empty text";
-            return 1;
-        }
+        if (settings.GetText()[0] == '\0')
+            return {Failure::What::Text, 0, "the document " + shownPath + " has an empty text"};
     } else {
-        TextResult converted = romaji ? cli::RomajiToCp932(source.value) : Utf8ToCp932(source.value);
-        if (!converted.ok) {
-            message = romaji ? converted.error : "the text cannot be made into a sound: " + converted.error;
-            return 1;
-        }
-        const std::string& cp932 = converted.text;
-        if (cp932.empty()) {
-            message = "the text is empty";
-            return 1;
-        }
-        if (cp932.find('\0') != std::string::npos) {
-            message = "the text cannot be made into a sound: it holds a NUL character";
-            return 1;
-        }
-        if (cp932.size() > static_cast<std::size_t>(kTextBoxLimitBytes)) {
-            message = "the text is " + std::to_string(cp932.size()) + " bytes in Shift-JIS; at most " +
-                      std::to_string(kTextBoxLimitBytes) + " fit";
-            return 1;
-        }
+        std::string cp932;
+        if (Failure failure =
+                romaji ? cli::RomajiToCp932(source.value, cp932) : Utf8ToCp932(source.value, cp932))
+            return romaji ? failure : NotASound(failure.detail);
+        if (cp932.empty())
+            return {Failure::What::Text, 0, "the text is empty"};
+        if (cp932.find('\0') != std::string::npos)
+            return NotASound("it holds a NUL character");
+        if (cp932.size() > static_cast<std::size_t>(kTextBoxLimitBytes))
+            return {Failure::What::Text, 0,
+                    "the text is " + std::to_string(cp932.size()) + " bytes in Shift-JIS; at most " +
+                        std::to_string(kTextBoxLimitBytes) + " fit"};
         settings.SetText(cp932.c_str());
     }
-    if (!settings.IsTextValid()) {
-        message = "the text cannot be made into a sound: " + cli::DecodeFailure(settings.GetText());
-        return 1;
-    }
+    if (!settings.IsTextValid())
+        return NotASound(cli::DecodeFailure(settings.GetText()));
 
     // As the window: a text change keeps the per-kana scale, the length slider goes through
     // SetLengthMs and so ends on a whole number of kana lengths.
     const int kana = settings.GetKanaCount();
-    if (!InRange(lengthMs, 50 * kana, 450 * kana, "--length-ms", message)) {
-        message += " for " + std::to_string(kana) + " kana";
-        return 2;
+    if (Failure failure = InRange(lengthMs, 50 * kana, 450 * kana, "--length-ms")) {
+        failure.detail += " for " + std::to_string(kana) + " kana";
+        return failure;
     }
 
     if (lengthMs) {
@@ -232,5 +206,5 @@ int SoundOptions::Build(const Source& source, CliSettings& settings, std::string
         settings.SetBitsIndex(*bits == 8 ? 0 : 1);
     if (rate)
         settings.SetRateIndex(*rate == 11025 ? 0 : *rate == 22050 ? 1 : 2);
-    return 0;
+    return {};
 }

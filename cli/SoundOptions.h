@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "SettingsModel.h"
 #include "SynthSettings.h"
 
@@ -30,8 +31,6 @@ class ArgList;
 // A command hands every argument that is not its own to Take, then calls Build.
 class SoundOptions {
 public:
-    enum class Taken { Yes, No, UsageError };
-
     // Where one sound's text comes from: a TEXT operand or a --doc file, in the order given.
     struct Source {
         bool isDocument = false;
@@ -40,31 +39,31 @@ public:
         std::vector<std::uint8_t> bytes;  // a document read from standard input
     };
 
-    // Takes the current argument (and its value) when it is TEXT or one of the options above.
-    // UsageError, with a one-line message, for a missing or malformed value.
-    Taken Take(cli::ArgList& args, std::string& message);
+    // Takes the current argument (and its value) when it is TEXT or one of the options above;
+    // taken stays false for any other. A usage failure for a missing or malformed value.
+    Failure Take(cli::ArgList& args, bool& taken);
 
-    // The sources given, and a check that there is exactly one (2 with a message if not).
+    // The sources given, and a check that there is exactly one (a usage failure if not).
     const std::vector<Source>& Sources() const { return sources; }
-    int CheckOneSource(std::string& message) const;
+    Failure CheckOneSource() const;
 
-    // Reads standard input for a source "-" (there may be one at most). 0, or the exit code
-    // (2 for a second "-", 1 for an input that cannot be read) with a message.
-    int ReadStandardInput(std::string& message);
+    // Reads standard input for a source "-" (there may be one at most: a usage failure for a
+    // second; a Read failure for an input that cannot be read).
+    Failure ReadStandardInput();
 
     // The values given that hold for every source: both lengths, or a value out of its range,
-    // are usage errors (2, with a message that names the range); else 0.
-    int CheckValues(std::string& message) const;
+    // are usage failures (the message names the range).
+    Failure CheckValues() const;
 
     // Puts the one sound into settings: CheckOneSource, ReadStandardInput, then Build(source).
-    int Build(CliSettings& settings, std::string& message);
+    Failure Build(CliSettings& settings);
 
     // Puts a source's sound into settings through the document's setters, in the order the
     // window uses: the text (or the file), then the length, then the other parameters.
-    // 0 on success; 2 (usage) for both lengths or a value out of its range; 1 for a text that
-    // cannot be a sound or a file that cannot be read. message: one line. Safe to call from
-    // several threads at once for different settings.
-    int Build(const Source& source, CliSettings& settings, std::string& message) const;
+    // A usage failure for a value out of its range (CheckValues, and the total length for the
+    // kana count); Text for a text that cannot be a sound; the file's own failure for a document
+    // that cannot be read. Safe to call from several threads at once for different settings.
+    Failure Build(const Source& source, CliSettings& settings) const;
 
     // The option lines of a usage text.
     static const char* Help();

@@ -25,9 +25,10 @@ bool CPomuronDoc::OnNewDocument() {
     return true;
 }
 
-bool CPomuronDoc::OnOpenDocument(const std::string& path, std::string& error) {
+bool CPomuronDoc::OnOpenDocument(const std::string& path, Failure& failure) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, error))
+    failure = ReadFileBytes(path, bytes);
+    if (failure)
         return false;
     // The load has begun: from here a refusal leaves the document modified, as the framework's does.
     SetModifiedFlag(true);
@@ -36,7 +37,7 @@ bool CPomuronDoc::OnOpenDocument(const std::string& path, std::string& error) {
     // The text field's bytes after the file's NUL keep what they held.
     SynthSettings loaded = settings;
     if (!LoadDocument(bytes.data(), bytes.size(), loaded)) {
-        error = kUnexpectedFileFormat;
+        failure = {Failure::What::Format, 0, path};
         return false;
     }
     ReplaceSettings(loaded);
@@ -45,10 +46,11 @@ bool CPomuronDoc::OnOpenDocument(const std::string& path, std::string& error) {
     return true;
 }
 
-bool CPomuronDoc::OnSaveDocument(const std::string& path, std::string& error) {
+bool CPomuronDoc::OnSaveDocument(const std::string& path, Failure& failure) {
     if (PlaybackJob* job = GetCurrentJob())
         job->StopPlayback();
-    if (!WriteDocumentFile(path, settings, error))
+    failure = WriteDocumentFile(path, settings);
+    if (failure)
         return false;
     SetModifiedFlag(false);
     pathName = path;

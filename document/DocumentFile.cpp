@@ -49,10 +49,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string SystemError(const char* what, const std::string& path, int err) {
-    return std::string(what) + " " + path + ": " + std::strerror(err);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> StoreDocument(const SynthSettings& s) {
@@ -107,19 +103,16 @@ bool LoadDocument(const std::uint8_t* data, std::size_t size, SynthSettings& s) 
     return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+Failure ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
     // Without waiting: a pipe or a terminal would keep the open, or the read, from ever returning.
     // Only a regular file can be a document (a folder is left to read, which refuses it).
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = SystemError("cannot open", path, errno);
-        return false;
-    }
+    if (fd < 0)
+        return {Failure::What::Open, errno, path};
     struct stat st {};
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        error = "cannot read " + path + ": not a regular file";
         ::close(fd);
-        return false;
+        return {Failure::What::NotAFile, 0, path};
     }
     bytes.assign(kMaxDocumentFileBytes + 1, 0);
     std::size_t got = 0;
@@ -128,10 +121,10 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = SystemError("cannot read", path, errno);
+            int code = errno;
             ::close(fd);
             bytes.clear();
-            return false;
+            return {Failure::What::Read, code, path};
         }
         if (n == 0)
             break;
@@ -139,26 +132,19 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
     }
     ::close(fd);
     bytes.resize(got);
-    return true;
+    return {};
 }
 
-bool ReadDocumentFile(const std::string& path, SynthSettings& out, std::string& error) {
+Failure ReadDocumentFile(const std::string& path, SynthSettings& out) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, error))
-        return false;
-    if (!LoadDocument(bytes.data(), bytes.size(), out)) {
-        error = kUnexpectedFileFormat;
-        return false;
-    }
-    return true;
+    if (Failure failure = ReadFileBytes(path, bytes))
+        return failure;
+    if (!LoadDocument(bytes.data(), bytes.size(), out))
+        return {Failure::What::Format, 0, path};
+    return {};
 }
 
-bool WriteDocumentFile(const std::string& path, const SynthSettings& s, std::string& error) {
+Failure WriteDocumentFile(const std::string& path, const SynthSettings& s) {
     std::vector<std::uint8_t> bytes = StoreDocument(s);
-    AtomicWriteFailure failure;
-    if (WriteFileAtomically(path, bytes.data(), bytes.size(), failure))
-        return true;
-    error = SystemError(failure.stage == AtomicWriteFailure::Create ? "cannot create" : "cannot write", path,
-                        failure.code);
-    return false;
+    return WriteFileAtomically(path, bytes.data(), bytes.size());
 }

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "Failure.h"
 #include "SynthSettings.h"
 
 // The .pmr document file: "pm", version 0, the CP932 text with its NUL, then the eight integers
 // (pitch, lengthScale, lengthMs, volume, intonation, lengthManual, bitsIndex, rateIndex), all
 // little-endian, nothing before or after. docs/file-format.md has the byte layout.
-
-// The message for every file that is not a well-formed document.
-inline constexpr const char* kUnexpectedFileFormat = "予期しないﾌｧｲﾙ形式です。";
 
 // The longest text the record holds before its NUL, and so the largest well-formed file.
 inline constexpr std::size_t kMaxDocumentTextBytes = kTextFieldSize - 1;
@@ -30,15 +28,13 @@ std::vector<std::uint8_t> StoreDocument(const SynthSettings& s);
 bool LoadDocument(const std::uint8_t* data, std::size_t size, SynthSettings& s);
 
 // Reads at most kMaxDocumentFileBytes + 1 bytes of a file (enough to tell that it is too long).
-// false with a message naming the path and the system's reason when the file cannot be read,
-// and at once for a pipe, a device or a socket, which no document is.
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// Open or Read with the system's errno when the file cannot be read, and NotAFile at once for a
+// pipe, a device or a socket, which no document is.
+Failure ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
 
-// ReadFileBytes, then LoadDocument into out (see there for what is kept). error is the system's
-// reason for a file that cannot be read, or kUnexpectedFileFormat for a refused one.
-bool ReadDocumentFile(const std::string& path, SynthSettings& out, std::string& error);
+// ReadFileBytes, then LoadDocument into out (see there for what is kept); Format for a refused file.
+Failure ReadDocumentFile(const std::string& path, SynthSettings& out);
 
-// Writes the file atomically: a temporary file beside the target, flushed to disk, then renamed
-// over it. On failure the previous file at path is intact and no temporary file stays behind.
-// An existing target keeps its permission bits.
-bool WriteDocumentFile(const std::string& path, const SynthSettings& s, std::string& error);
+// Writes the file with WriteFileAtomically (see there): on failure the previous file at path is
+// intact and no temporary file stays behind.
+Failure WriteDocumentFile(const std::string& path, const SynthSettings& s);

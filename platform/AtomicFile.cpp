@@ -9,7 +9,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -90,13 +89,10 @@ int CreateTemporary(const std::string& path, std::string& tempPath) {
 
 // A device, a FIFO or a socket is the caller's to write into, never to replace: opened as it is
 // (a FIFO waits for its reader, as a shell's redirection does), written and closed.
-bool WriteInPlace(const std::string& path, const std::uint8_t* data, std::size_t size,
-                  AtomicWriteFailure& failure) {
+Failure WriteInPlace(const std::string& path, const std::uint8_t* data, std::size_t size) {
     int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        failure = {AtomicWriteFailure::Open, errno};
-        return false;
-    }
+    if (fd < 0)
+        return {Failure::What::Open, errno, path};
     bool ok = WriteAll(fd, data, size);
     int code = errno;
     if (::close(fd) != 0 && ok && errno != EINTR) {
@@ -104,53 +100,42 @@ bool WriteInPlace(const std::string& path, const std::uint8_t* data, std::size_t
         code = errno;
     }
     if (!ok)
-        failure = {AtomicWriteFailure::Write, code};
-    return ok;
+        return {Failure::What::Write, code, path};
+    return {};
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         AtomicWriteFailure& failure) {
+Failure WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    using What = Failure::What;
     // What the name leads to, through every link (also the system's own, such as /dev/stdout).
     struct stat led {};
     const bool exists = ::stat(path.c_str(), &led) == 0;
-    if (!exists && errno != ENOENT) {
-        failure = {AtomicWriteFailure::Open, errno};
-        return false;
-    }
-    if (exists && S_ISDIR(led.st_mode)) {
-        failure = {AtomicWriteFailure::Open, EISDIR};
-        return false;
-    }
+    if (!exists && errno != ENOENT)
+        return {What::Open, errno, path};
+    if (exists && S_ISDIR(led.st_mode))
+        return {What::Open, EISDIR, path};
     if (exists && !S_ISREG(led.st_mode))
-        return WriteInPlace(path, data, size, failure);
+        return WriteInPlace(path, data, size);
 
     // A file is replaced beside the file that the links lead to, so that the links stay.
     std::string target;
-    if (int code = FinalName(path, target)) {
-        failure = {AtomicWriteFailure::Open, code};
-        return false;
-    }
+    if (int code = FinalName(path, target))
+        return {What::Open, code, path};
     struct stat old {};
     const bool replacing = ::lstat(target.c_str(), &old) == 0;
     if (exists && (!replacing || old.st_dev != led.st_dev || old.st_ino != led.st_ino)) {
         // Reached only through a link that names no path (a descriptor of a deleted file).
-        failure = {AtomicWriteFailure::Replace, ENOENT};
-        return false;
+        return {What::Replace, ENOENT, path};
     }
     // A file that its owner made read-only stays as it is, although the folder would let the
     // rename replace it.
-    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        failure = {AtomicWriteFailure::Replace, errno};
-        return false;
-    }
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return {What::Replace, errno, path};
     std::string tempPath;
     int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) {
-        failure = {AtomicWriteFailure::Create, errno};
-        return false;
-    }
+    if (fd < 0)
+        return {What::Create, errno, path};
     if (replacing)
         ::fchmod(fd, old.st_mode & 07777);
     bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
@@ -161,13 +146,12 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
-        failure = {AtomicWriteFailure::Write, code};
-        return false;
+        return {What::Write, code, path};
     }
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-        failure = {AtomicWriteFailure::Replace, errno};
+        code = errno;
         ::unlink(tempPath.c_str());
-        return false;
+        return {What::Replace, code, path};
     }
     // The rename itself reaches the disk with the folder's entry; the file is whole either way.
     int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -175,26 +159,5 @@ bool WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
-}
-
-bool WriteFileBytes(const std::string& path, const std::uint8_t* data, std::size_t size, std::string* error) {
-    std::string reason;
-    AtomicWriteFailure failure;
-    if (!data)
-        reason = "there is nothing to write";
-    else if (path.empty())
-        reason = "no file name";
-    else if (WriteFileAtomically(path, data, size, failure))
-        return true;
-    else
-        reason =
-            std::string(failure.stage == AtomicWriteFailure::Open     ? "cannot open the file"
-                        : failure.stage == AtomicWriteFailure::Create ? "cannot create a file in that folder"
-                        : failure.stage == AtomicWriteFailure::Write  ? "write failed"
-                                                                      : "cannot replace the file") +
-            ": " + std::strerror(failure.code);
-    if (error)
-        *error = reason;
-    return false;
+    return {};
 }

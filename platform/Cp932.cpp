@@ -59,38 +59,30 @@ unsigned CodePoint(std::string_view c) {
 
 }  // namespace
 
-TextResult Utf8ToCp932(std::string_view utf8) {
-    TextResult result;
+Failure Utf8ToCp932(std::string_view utf8, std::string& out) {
     std::size_t badAt = 0;
-    if (Convert("CP932", "UTF-8", utf8, result.text, badAt)) {
-        result.ok = true;
-        return result;
-    }
-    result.text.clear();
+    if (Convert("CP932", "UTF-8", utf8, out, badAt))
+        return {};
+    out.clear();
     std::string_view c = Utf8CharAt(utf8, badAt);
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", CodePoint(c));
     if (static_cast<unsigned char>(c[0]) < 0x20 || c[0] == 0x7F)
-        result.error = std::string("the character ") + code + " cannot be written in Shift-JIS";
-    else
-        result.error =
-            "the character \"" + std::string(c) + "\" (" + code + ") cannot be written in Shift-JIS";
-    return result;
+        return {Failure::What::Text, 0,
+                std::string("the character ") + code + " cannot be written in Shift-JIS"};
+    return {Failure::What::Text, 0,
+            "the character \"" + std::string(c) + "\" (" + code + ") cannot be written in Shift-JIS"};
 }
 
-TextResult Cp932ToUtf8(std::string_view cp932) {
-    TextResult result;
+Failure Cp932ToUtf8(std::string_view cp932, std::string& out) {
     std::size_t badAt = 0;
-    if (Convert("UTF-8", "CP932", cp932, result.text, badAt)) {
-        result.ok = true;
-        return result;
-    }
-    result.text.clear();
+    if (Convert("UTF-8", "CP932", cp932, out, badAt))
+        return {};
+    out.clear();
     char message[96];
     std::snprintf(message, sizeof message, "the byte 0x%02X at offset %zu is not valid Shift-JIS",
                   static_cast<unsigned char>(badAt < cp932.size() ? cp932[badAt] : 0), badAt);
-    result.error = message;
-    return result;
+    return {Failure::What::Text, 0, message};
 }
 
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
@@ -101,8 +93,9 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932) {
         if (Convert("UTF-8", "CP932", cp932, part, badAt))
             return out + part;
         // Keep what converted, show the bad byte, go on after it.
-        TextResult good = Cp932ToUtf8(cp932.substr(0, badAt));
-        out += good.text;
+        std::string good;
+        Cp932ToUtf8(cp932.substr(0, badAt), good);
+        out += good;
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(cp932[badAt]));
         out += hex;

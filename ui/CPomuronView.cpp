@@ -281,8 +281,10 @@ void CPomuronView::OnInitialUpdate() {
         params[Length].box->setText(QStringLiteral("0"));
     }
 
-    TextResult shown = Cp932ToUtf8(doc.GetText());
-    kanaEdit->PutText(QString::fromStdString(shown.ok ? shown.text : Cp932ToUtf8Lossy(doc.GetText())));
+    std::string shown;
+    if (Cp932ToUtf8(doc.GetText(), shown))
+        shown = Cp932ToUtf8Lossy(doc.GetText());
+    kanaEdit->PutText(QString::fromStdString(shown));
     progressBar->setRange(0, 100);
     bitsList->setCurrentIndex(doc.GetBitsIndex());
     rateList->setCurrentIndex(doc.GetRateIndex());

@@ -39,8 +39,8 @@ int Cp932Size(QStringView text) {
         if (IsControl(c))
             return -1;
     }
-    TextResult r = Utf8ToCp932(text.toUtf8().toStdString());
-    return r.ok ? static_cast<int>(r.text.size()) : -1;
+    std::string cp932;
+    return Utf8ToCp932(text.toUtf8().toStdString(), cp932) ? -1 : static_cast<int>(cp932.size());
 }
 
 }  // namespace
@@ -120,8 +120,9 @@ void KanaEdit::PutText(const QString& t) {
 }
 
 std::string KanaEdit::Cp932Text() const {
-    TextResult r = Utf8ToCp932(text().toUtf8().toStdString());
-    return r.ok ? r.text : std::string();
+    std::string cp932;
+    Utf8ToCp932(text().toUtf8().toStdString(), cp932);  // empty when it fails
+    return cp932;
 }
 
 void KanaEdit::OnInputRejected() {

@@ -86,13 +86,15 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& pathIn) {
     if (!SaveModified())
         return OpenResult::Cancelled;
 
-    std::string error;
-    if (!doc.OnOpenDocument(BytesOf(path), error)) {
-        services.Message(this, QString::fromUtf8(text::AppTitle), QString::fromStdString(error),
+    Failure failure;
+    if (!doc.OnOpenDocument(BytesOf(path), failure)) {
+        const bool notADocument = failure.what == Failure::What::Format;
+        services.Message(this, QString::fromUtf8(text::AppTitle),
+                         QString::fromStdString(notADocument ? kUnexpectedFileFormat : Describe(failure)),
                          UiServices::Buttons::Ok, UiServices::Icon::Warning);
         // A file that is not a document has been half read: the document starts anew. A file
         // that could not be read at all has left it as it was.
-        if (error == kUnexpectedFileFormat) {
+        if (notADocument) {
             doc.OnNewDocument();
             view->OnInitialUpdate();
             UpdateTitle();
@@ -107,12 +109,10 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& pathIn) {
 }
 
 bool CMainFrame::SaveTo(const QString& path) {
-    std::string error;
-    if (!doc.OnSaveDocument(BytesOf(path), error)) {
-        QString message =
-            error.empty() ? QString::fromUtf8(text::CannotSaveFile) : QString::fromStdString(error);
-        services.Message(this, QString::fromUtf8(text::AppTitle), message, UiServices::Buttons::Ok,
-                         UiServices::Icon::Warning);
+    Failure failure;
+    if (!doc.OnSaveDocument(BytesOf(path), failure)) {
+        services.Message(this, QString::fromUtf8(text::AppTitle), QString::fromStdString(Describe(failure)),
+                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
         return false;
     }
     recentFiles.Add(path);

@@ -180,8 +180,8 @@ void CPomuronView::OnConvertToWave() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (WaitForImage()) {
             PlaybackJob* job = doc.GetCurrentJob();
-            written = job && WriteFileBytes(QFile::encodeName(path).toStdString(), job->Wave().Image(),
-                                            static_cast<std::size_t>(job->Wave().ImageSize()));
+            written = job && !WriteFileAtomically(QFile::encodeName(path).toStdString(), job->Wave().Image(),
+                                                  static_cast<std::size_t>(job->Wave().ImageSize()));
         }
         QApplication::restoreOverrideCursor();
     }

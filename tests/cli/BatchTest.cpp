@@ -40,8 +40,8 @@ protected:
         std::memcpy(s.text, text.c_str(), text.size() + 1);
         s.lengthMs = 500;
         s.pitch = 80;
-        std::string error;
-        ASSERT_TRUE(WriteDocumentFile(doc, s, error)) << error;
+        Failure failure = WriteDocumentFile(doc, s);
+        ASSERT_FALSE(failure) << Describe(failure);
     }
     TempDir dir;
     std::string doc = dir.File("voice.pmr");
@@ -127,7 +127,7 @@ TEST_F(CliBatch, NamesFollowTheTemplateAndNeverCollide) {
     WriteAll(out, {'x'});
     CliRun blocked = RunTool({"render", "か", "--out-dir", out});
     EXPECT_EQ(blocked.code, 1);
-    EXPECT_NE(blocked.err.find("cannot make the folder"), std::string::npos) << blocked.err;
+    EXPECT_NE(blocked.err.find("cannot create " + out + ": "), std::string::npos) << blocked.err;
 }
 
 TEST(CliBatchNames, UnsafeCharactersAreReplaced) {

@@ -105,8 +105,8 @@ TEST(CliProcess, AStandardOutputThatCannotBeWrittenIsAFailure) {
     SynthSettings s = NewDocumentSettings();
     std::string text = Sjis("かか");
     std::memcpy(s.text, text.c_str(), text.size() + 1);
-    std::string error;
-    ASSERT_TRUE(WriteDocumentFile(document, s, error)) << error;
+    Failure failure = WriteDocumentFile(document, s);
+    ASSERT_FALSE(failure) << Describe(failure);
 
     struct Case {
         std::vector<std::string> args;

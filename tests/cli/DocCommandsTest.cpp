@@ -33,8 +33,8 @@ TEST_F(CliDocTest, InfoPrintsTheNineFieldsInTheRecordsOrder) {
     std::memcpy(s.text, text.c_str(), text.size() + 1);
     s.lengthScale = 1, s.lengthMs = 2, s.lengthManual = 3, s.intonation = 4, s.pitch = 5, s.volume = -6;
     s.bitsIndex = 7, s.rateIndex = 8;
-    std::string error;
-    ASSERT_TRUE(WriteDocumentFile(path, s, error)) << error;
+    Failure failure = WriteDocumentFile(path, s);
+    ASSERT_FALSE(failure) << Describe(failure);
     CliRun r = RunTool({"info", path});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -54,8 +54,8 @@ TEST_F(CliDocTest, InfoShowsTheTextsControlCharactersAsCodes) {
     for (const auto& [text, shown] : cases) {
         SynthSettings s = NewDocumentSettings();
         std::memcpy(s.text, text.c_str(), text.size() + 1);
-        std::string error;
-        ASSERT_TRUE(WriteDocumentFile(path, s, error)) << error;
+        Failure failure = WriteDocumentFile(path, s);
+        ASSERT_FALSE(failure) << Describe(failure);
         CliRun r = RunTool({"info", path});
         EXPECT_EQ(r.code, 0) << r.err;
         auto line = r.out.rfind("text: ");

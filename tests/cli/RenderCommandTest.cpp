@@ -48,8 +48,8 @@ protected:
 
     std::string WriteDocument(const SynthSettings& s) {
         std::string path = Path("doc.pmr");
-        std::string error;
-        EXPECT_TRUE(WriteDocumentFile(path, s, error)) << error;
+        Failure failure = WriteDocumentFile(path, s);
+        EXPECT_FALSE(failure) << Describe(failure);
         return path;
     }
 

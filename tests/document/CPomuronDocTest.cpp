@@ -44,7 +44,7 @@ protected:
 
     TempDir dir;
     std::string path = dir.File("sound.pmr");
-    std::string error;
+    Failure failure;
     CPomuronDoc doc;
     SoundOutput& sound = SoundOutput::Instance();
 };
@@ -181,7 +181,7 @@ TEST_F(CPomuronDocTest, HundredsOfQuickJobsAllCountThemselvesOut) {
 }
 
 TEST_F(CPomuronDocTest, SavesAndOpensAllNineFields) {
-    ASSERT_TRUE(doc.OnSaveDocument(path, error)) << error;
+    ASSERT_TRUE(doc.OnSaveDocument(path, failure)) << Describe(failure);
     EXPECT_EQ(ReadAll(path).size(), 39u);
 
     Type("かきく");
@@ -193,14 +193,14 @@ TEST_F(CPomuronDocTest, SavesAndOpensAllNineFields) {
     doc.SetRateIndex(1);
     SynthSettings saved = doc.Settings();
     ASSERT_TRUE(doc.IsModified());
-    ASSERT_TRUE(doc.OnSaveDocument(path, error)) << error;
+    ASSERT_TRUE(doc.OnSaveDocument(path, failure)) << Describe(failure);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_EQ(ReadAll(path), StoreDocument(saved));
 
     doc.OnNewDocument();
     Type("かか");
-    ASSERT_TRUE(doc.OnOpenDocument(path, error)) << error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, failure)) << Describe(failure);
     EXPECT_TRUE(SameSettings(doc.Settings(), saved));
     EXPECT_EQ(doc.GetLengthManual(), saved.lengthManual);
     EXPECT_FALSE(doc.IsModified());
@@ -213,11 +213,11 @@ TEST_F(CPomuronDocTest, SavesAndOpensAllNineFields) {
 }
 
 TEST_F(CPomuronDocTest, OpeningEndsTheJobsFirst) {
-    ASSERT_TRUE(WriteDocumentFile(path, NewDocumentSettings(), error));
+    ASSERT_FALSE(WriteDocumentFile(path, NewDocumentSettings()));
     TypeLongSound();
     doc.StartJobIfChanged(true);
     ASSERT_TRUE(WaitUntil([&] { return Current().GetProgress() >= 1; }));
-    ASSERT_TRUE(doc.OnOpenDocument(path, error)) << error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, failure)) << Describe(failure);
     EXPECT_EQ(doc.GetCurrentJob(), nullptr);
     EXPECT_EQ(doc.JobThreadCount(), 0);
     EXPECT_FALSE(sound.IsPlaying());
@@ -238,8 +238,8 @@ TEST_F(CPomuronDocTest, AForeignFileIsRefusedAndLeavesTheDocumentModified) {
         doc.SetPathName("/before.pmr");
         doc.StartJobIfChanged(false);
         SynthSettings before = doc.Settings();
-        EXPECT_FALSE(doc.OnOpenDocument(path, error));
-        EXPECT_STREQ(error.c_str(), kUnexpectedFileFormat);
+        EXPECT_FALSE(doc.OnOpenDocument(path, failure));
+        EXPECT_EQ(failure.what, Failure::What::Format);
         EXPECT_TRUE(doc.IsModified());  // the caller makes it new and untitled, as the framework does
         EXPECT_EQ(doc.GetCurrentJob(), nullptr);
         EXPECT_EQ(doc.JobThreadCount(), 0);
@@ -257,8 +257,9 @@ TEST_F(CPomuronDocTest, AFileThatCannotBeReadChangesNothing) {
     PlaybackJob* job = doc.GetCurrentJob();
     doc.SetModifiedFlag(false);
     SynthSettings before = doc.Settings();
-    EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.pmr"), error));
-    EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+    EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.pmr"), failure));
+    EXPECT_EQ(failure.what, Failure::What::Open);
+    EXPECT_EQ(failure.code, ENOENT);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetCurrentJob(), job);
     EXPECT_TRUE(doc.IsTextValid());
@@ -274,7 +275,7 @@ TEST_F(CPomuronDocTest, SavingStopsTheSoundButKeepsTheJobAndItsImage) {
     const std::uint8_t* image = job->Wave().Image();
     SoundOutput::Token before = sound.CurrentToken();
 
-    ASSERT_TRUE(doc.OnSaveDocument(path, error)) << error;
+    ASSERT_TRUE(doc.OnSaveDocument(path, failure)) << Describe(failure);
     EXPECT_FALSE(sound.IsPlaying());
     EXPECT_EQ(doc.GetCurrentJob(), job);
     EXPECT_FALSE(doc.SettingsChanged());
@@ -287,8 +288,9 @@ TEST_F(CPomuronDocTest, SavingStopsTheSoundButKeepsTheJobAndItsImage) {
 TEST_F(CPomuronDocTest, AFailedSaveKeepsTheFlagAndThePath) {
     Type("かきく");
     doc.SetPathName(path);
-    EXPECT_FALSE(doc.OnSaveDocument(dir.File("no/such/folder.pmr"), error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(doc.OnSaveDocument(dir.File("no/such/folder.pmr"), failure));
+    EXPECT_EQ(failure.what, Failure::What::Create);
+    EXPECT_EQ(failure.code, ENOENT);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path);
 }

@@ -174,7 +174,6 @@ class DocumentFileTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string path = dir.File("sound.pmr");
-    std::string error;
 
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
@@ -184,19 +183,28 @@ protected:
     }
 };
 
+// A failure that names the file and the system's reason.
+void ExpectFailure(const Failure& failure, Failure::What what, int code, const std::string& path) {
+    EXPECT_EQ(failure.what, what) << Describe(failure);
+    EXPECT_EQ(failure.code, code) << Describe(failure);
+    EXPECT_EQ(failure.detail, path);
+}
+
 TEST_F(DocumentFileTest, WritesTheStoredBytesAndReadsThemBack) {
-    ASSERT_TRUE(WriteDocumentFile(path, Distinct(), error)) << error;
+    Failure failure = WriteDocumentFile(path, Distinct());
+    ASSERT_FALSE(failure) << Describe(failure);
     EXPECT_EQ(ReadAll(path), StoreDocument(Distinct()));
     EXPECT_EQ(Entries(), std::vector<std::string>{"sound.pmr"});
     SynthSettings s = NewDocumentSettings();
-    ASSERT_TRUE(ReadDocumentFile(path, s, error)) << error;
+    failure = ReadDocumentFile(path, s);
+    ASSERT_FALSE(failure) << Describe(failure);
     EXPECT_TRUE(SameSettings(s, Distinct()));
 }
 
 TEST_F(DocumentFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
     WriteAll(path, Bytes(500, 'x'));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(WriteDocumentFile(path, NewDocumentSettings(), error)) << error;
+    ASSERT_FALSE(WriteDocumentFile(path, NewDocumentSettings()));
     EXPECT_EQ(ReadAll(path).size(), 39u);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -205,16 +213,16 @@ TEST_F(DocumentFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
 
 TEST_F(DocumentFileTest, ANewFileGetsTheUsualPermissions) {
     mode_t mask = ::umask(022);
-    bool ok = WriteDocumentFile(path, NewDocumentSettings(), error);
+    Failure failure = WriteDocumentFile(path, NewDocumentSettings());
     ::umask(mask);
-    ASSERT_TRUE(ok) << error;
+    ASSERT_FALSE(failure) << Describe(failure);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
-    ASSERT_TRUE(WriteDocumentFile(path, NewDocumentSettings(), error));
+    ASSERT_FALSE(WriteDocumentFile(path, NewDocumentSettings()));
     Bytes before = ReadAll(path);
     // Files may grow to 20 bytes only: the new document does not fit. (Root ignores permission
     // bits, but not this limit.)
@@ -224,48 +232,41 @@ TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     tight.rlim_cur = 20;
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    bool ok = WriteDocumentFile(path, Distinct(), error);
+    Failure failure = WriteDocumentFile(path, Distinct());
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
-    EXPECT_FALSE(ok);
-    EXPECT_NE(error.find(path), std::string::npos) << error;
-    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    ExpectFailure(failure, Failure::What::Write, EFBIG, path);
+    EXPECT_EQ(Describe(failure), "cannot write " + path + ": " + std::strerror(EFBIG));
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(Entries(), std::vector<std::string>{"sound.pmr"});
 }
 
 TEST_F(DocumentFileTest, WritingWhereNoFileCanBeFails) {
     std::filesystem::create_directory(path);  // a folder stands at the path
-    EXPECT_FALSE(WriteDocumentFile(path, NewDocumentSettings(), error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    ExpectFailure(WriteDocumentFile(path, NewDocumentSettings()), Failure::What::Open, EISDIR, path);
     EXPECT_EQ(Entries(), std::vector<std::string>{"sound.pmr"});
     EXPECT_TRUE(std::filesystem::is_directory(path));
 
     std::string missing = dir.File("no/such/folder.pmr");
-    EXPECT_FALSE(WriteDocumentFile(missing, NewDocumentSettings(), error));
-    EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+    ExpectFailure(WriteDocumentFile(missing, NewDocumentSettings()), Failure::What::Create, ENOENT, missing);
 }
 
 TEST_F(DocumentFileTest, ReadingTellsFileErrorsFromForeignFiles) {
     SynthSettings s = Filled('Q');
-    EXPECT_FALSE(ReadDocumentFile(dir.File("missing.pmr"), s, error));
-    EXPECT_NE(error.find(std::strerror(ENOENT)), std::string::npos) << error;
-    EXPECT_NE(error.find("missing.pmr"), std::string::npos) << error;
-
-    EXPECT_FALSE(ReadDocumentFile(dir.Path(), s, error));
-    EXPECT_NE(error.find(std::strerror(EISDIR)), std::string::npos) << error;
+    ExpectFailure(ReadDocumentFile(dir.File("missing.pmr"), s), Failure::What::Open, ENOENT,
+                  dir.File("missing.pmr"));
+    ExpectFailure(ReadDocumentFile(dir.Path(), s), Failure::What::Read, EISDIR, dir.Path());
 
     WriteAll(path, {});
-    EXPECT_FALSE(ReadDocumentFile(path, s, error));
-    EXPECT_STREQ(error.c_str(), kUnexpectedFileFormat);
+    ExpectFailure(ReadDocumentFile(path, s), Failure::What::Format, 0, path);
+    EXPECT_EQ(Describe(ReadDocumentFile(path, s)), path + ": " + kUnexpectedFileFormat);
 
     // A large file that starts like a document is refused without being read whole.
     Bytes big = StoreDocument(NewDocumentSettings());
     big.resize(1 << 20, 0);
     WriteAll(path, big);
-    EXPECT_FALSE(ReadDocumentFile(path, s, error));
-    EXPECT_STREQ(error.c_str(), kUnexpectedFileFormat);
+    ExpectFailure(ReadDocumentFile(path, s), Failure::What::Format, 0, path);
     ExpectSameRecord(s, Filled('Q'));
 }
 

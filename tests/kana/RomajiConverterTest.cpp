@@ -11,9 +11,10 @@
 namespace {
 
 std::string Utf8(const std::string& cp932) {
-    TextResult r = Cp932ToUtf8(cp932);
-    EXPECT_TRUE(r.ok) << r.error;
-    return r.text;
+    std::string utf8;
+    Failure failure = Cp932ToUtf8(cp932, utf8);
+    EXPECT_FALSE(failure) << failure.detail;
+    return utf8;
 }
 
 struct RomajiCase {

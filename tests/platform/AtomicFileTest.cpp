@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -21,50 +22,50 @@ std::vector<std::uint8_t> Image() {
     return bytes;
 }
 
-bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error = nullptr) {
-    return WriteFileBytes(path, bytes.data(), bytes.size(), error);
+Failure Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-TEST(WriteFileBytes, WritesTheBytesExactly) {
+TEST(WriteFileAtomically, WritesTheBytesExactly) {
     TempFolder folder;
     std::string path = folder.File("out.wav");
-    ASSERT_TRUE(Write(path, Image()));
+    ASSERT_FALSE(Write(path, Image()));
     EXPECT_EQ(ReadWholeFile(path), Image());
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
 }
 
-TEST(WriteFileBytes, ReplacesALongerFileAndKeepsItsPermissions) {
+TEST(WriteFileAtomically, ReplacesALongerFileAndKeepsItsPermissions) {
     TempFolder folder;
     std::string path = folder.File("old.wav");
     WriteWholeFile(path, std::vector<std::uint8_t>(100000, 0xAB));
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(path, mode);
-    ASSERT_TRUE(Write(path, Image()));
+    ASSERT_FALSE(Write(path, Image()));
     EXPECT_EQ(ReadWholeFile(path), Image());
     EXPECT_EQ(fs::status(path).permissions(), mode);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
 }
 
-TEST(WriteFileBytes, FailsWithoutTouchingAnything) {
+TEST(WriteFileAtomically, FailsWithoutTouchingAnything) {
     TempFolder folder;
-    std::string error;
-    EXPECT_FALSE(Write(folder.File("missing/out.wav"), Image(), &error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    Failure failure = Write(folder.File("missing/out.wav"), Image());
+    EXPECT_EQ(failure.what, Failure::What::Create);
+    EXPECT_EQ(failure.code, ENOENT);
+    EXPECT_EQ(failure.detail, folder.File("missing/out.wav"));
     EXPECT_TRUE(folder.Entries().empty());
 
     // A folder at the path stays a folder.
     fs::create_directories(folder.File("taken/inside"));
-    EXPECT_FALSE(Write(folder.File("taken"), Image(), &error));
+    failure = Write(folder.File("taken"), Image());
+    EXPECT_EQ(failure.what, Failure::What::Open);
+    EXPECT_EQ(failure.code, EISDIR);
     EXPECT_TRUE(fs::is_directory(folder.File("taken/inside")));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken"});
-
-    EXPECT_FALSE(WriteFileBytes(folder.File("none.wav"), nullptr, 0, &error));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"taken"});
 }
 
-// A write that fails half-way (here: the file size limit, as a full disk would) reports false
-// and leaves neither a partial file nor a temporary one; an older file stays as it was.
-TEST(WriteFileBytes, AWriteThatFailsHalfWayLeavesNothing) {
+// A write that fails half-way (here: the file size limit, as a full disk would) is reported and
+// leaves neither a partial file nor a temporary one; an older file stays as it was.
+TEST(WriteFileAtomically, AWriteThatFailsHalfWayLeavesNothing) {
     TempFolder folder;
     std::string fresh = folder.File("fresh.wav");
     std::string old = folder.File("old.wav");
@@ -80,15 +81,15 @@ TEST(WriteFileBytes, AWriteThatFailsHalfWayLeavesNothing) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string error;
-    bool freshWritten = Write(fresh, Image(), &error);
-    bool oldWritten = Write(old, Image());
+    Failure freshFailure = Write(fresh, Image());
+    Failure oldFailure = Write(old, Image());
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
-    EXPECT_FALSE(freshWritten);
-    EXPECT_NE(error.find("write failed"), std::string::npos) << error;
-    EXPECT_FALSE(oldWritten);
+    EXPECT_EQ(freshFailure.what, Failure::What::Write);
+    EXPECT_EQ(freshFailure.code, EFBIG);
+    EXPECT_EQ(oldFailure.what, Failure::What::Write);
+    EXPECT_EQ(oldFailure.code, EFBIG);
     EXPECT_EQ(ReadWholeFile(old), oldBytes);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
 }

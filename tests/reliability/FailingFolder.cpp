@@ -37,7 +37,7 @@ std::string Why(const char* what) {
 
 }  // namespace
 
-FailingFolder::FailingFolder(Failure f) : failure(f) {
+FailingFolder::FailingFolder(Kind k) : kind(k) {
     std::string pattern = (std::filesystem::temp_directory_path() / "pomuron-failing-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -53,7 +53,7 @@ FailingFolder::FailingFolder(Failure f) : failure(f) {
         PrivateMounts();
         if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kTmpfsOptions) == 0) {
             mounted = true;
-        } else if (failure == Failure::ReadOnly) {
+        } else if (kind == Kind::ReadOnly) {
             unavailable = "running as root without the right to mount (" + Why("mount") +
                           "): permission bits do not stop root, and no read-only file system can be made";
         }
@@ -75,14 +75,14 @@ FailingFolder::~FailingFolder() {
 std::string FailingFolder::How() const {
     if (!unavailable.empty())
         return "unavailable: " + unavailable;
-    if (failure == Failure::ReadOnly)
+    if (kind == Kind::ReadOnly)
         return mounted ? "a tmpfs remounted read-only" : "a folder without write permission (chmod 0555)";
     return mounted ? "a 16 KiB tmpfs filled to its last block"
                    : "a file-size limit of " + std::to_string(kFileLimitBytes) + " bytes on the process";
 }
 
 int FailingFolder::ExpectedError() const {
-    if (failure == Failure::ReadOnly)
+    if (kind == Kind::ReadOnly)
         return mounted ? EROFS : EACCES;
     return mounted ? ENOSPC : EFBIG;
 }
@@ -91,7 +91,7 @@ void FailingFolder::Arm() {
     if (armed || !unavailable.empty())
         return;
     armed = true;
-    if (failure == Failure::ReadOnly) {
+    if (kind == Kind::ReadOnly) {
         if (mounted)
             ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
                     kTmpfsOptions);
@@ -126,7 +126,7 @@ void FailingFolder::Lift() {
     if (!armed)
         return;
     armed = false;
-    if (failure == Failure::ReadOnly) {
+    if (kind == Kind::ReadOnly) {
         if (mounted)
             ::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_NOSUID | MS_NODEV, kTmpfsOptions);
         else

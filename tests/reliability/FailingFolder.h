@@ -18,9 +18,9 @@
 
 class FailingFolder {
 public:
-    enum class Failure { ReadOnly, Full };
+    enum class Kind { ReadOnly, Full };
 
-    explicit FailingFolder(Failure failure);
+    explicit FailingFolder(Kind kind);
     ~FailingFolder();
     FailingFolder(const FailingFolder&) = delete;
     FailingFolder& operator=(const FailingFolder&) = delete;
@@ -44,7 +44,7 @@ public:
     std::vector<std::string> Entries() const;
 
 private:
-    Failure failure;
+    Kind kind;
     std::string path;
     std::string unavailable;
     bool mounted = false;

@@ -18,15 +18,15 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Failure = FailingFolder::Failure;
+using Kind = FailingFolder::Kind;
 
 struct Case {
-    Failure failure;
+    Kind kind;
     SaveWriter writer;
 };
 
 std::string CaseName(const Case& c) {
-    return std::string(c.failure == Failure::ReadOnly ? "ReadOnlyFolder" : "FullDisk") + c.writer.name;
+    return std::string(c.kind == Kind::ReadOnly ? "ReadOnlyFolder" : "FullDisk") + c.writer.name;
 }
 std::string ParamName(const ::testing::TestParamInfo<Case>& info) {
     return CaseName(info.param);
@@ -37,16 +37,16 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
-    for (Failure f : {Failure::ReadOnly, Failure::Full})
+    for (Kind k : {Kind::ReadOnly, Kind::Full})
         for (const SaveWriter& w : SaveWriters())
-            cases.push_back({f, w});
+            cases.push_back({k, w});
     return cases;
 }
 
 class SaveFailure : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SaveFailure, KeepsTheOldFileAndLeavesNothingNew) {
-    FailingFolder folder(GetParam().failure);
+    FailingFolder folder(GetParam().kind);
     if (!folder.Unavailable().empty())
         GTEST_SKIP() << folder.Unavailable();
     const SaveWriter& writer = GetParam().writer;

@@ -285,7 +285,7 @@ class SaveThroughLink : public ::testing::TestWithParam<SaveWriter> {};
 TEST_P(SaveThroughLink, ReplacesBesideTheFileItNames) {
     const SaveWriter& writer = GetParam();
     const Bytes expected = Reference(writer);
-    FailingFolder locked(FailingFolder::Failure::ReadOnly);
+    FailingFolder locked(FailingFolder::Kind::ReadOnly);
     if (!locked.Unavailable().empty())
         GTEST_SKIP() << locked.Unavailable();
     TempFolder open;

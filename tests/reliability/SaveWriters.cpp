@@ -44,7 +44,9 @@ std::vector<SaveWriter> SaveWriters() {
          [](const std::string& path, std::string& reason) {
              DocumentUnderTest doc;
              doc.SetPathName("/elsewhere/previous.pmr");
-             bool ok = doc.OnSaveDocument(path, reason);
+             Failure failure;
+             bool ok = doc.OnSaveDocument(path, failure);
+             reason = Describe(failure);
              // Nothing the user made is lost: still modified, still under its own name.
              EXPECT_TRUE(ok || doc.IsModified());
              EXPECT_TRUE(ok || doc.GetPathName() == "/elsewhere/previous.pmr");
@@ -52,8 +54,10 @@ std::vector<SaveWriter> SaveWriters() {
          }},
         {"WaveExport", "wav",
          [](const std::string& path, std::string& reason) {
-             return WriteFileBytes(path, Sound().Image(), static_cast<std::size_t>(Sound().ImageSize()),
-                                   &reason);
+             Failure failure =
+                 WriteFileAtomically(path, Sound().Image(), static_cast<std::size_t>(Sound().ImageSize()));
+             reason = Describe(failure);
+             return !failure;
          }},
         {"ToolDoc", "pmr",
          [](const std::string& path, std::string& reason) {

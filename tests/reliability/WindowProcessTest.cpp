@@ -30,8 +30,8 @@ protected:
         std::string text = Sjis("かきくけこ");
         std::memcpy(s.text, text.c_str(), text.size() + 1);
         s.lengthMs = 1250;  // as the window derives it for five kana
-        std::string error;
-        ASSERT_TRUE(WriteDocumentFile(document, s, error)) << error;
+        Failure failure = WriteDocumentFile(document, s);
+        ASSERT_FALSE(failure) << Describe(failure);
     }
 
     ChildProcess::Options Window(const std::string& action, const std::string& wave = {}) {

@@ -6,24 +6,31 @@ namespace {
 
 TEST(Cp932, RoundTripsWhatWindowsUsersType) {
     for (const char* text : {"かなカナー", "漢字", "ｶﾅ", "abc", "①－", "ヴ"}) {
-        TextResult sjis = Utf8ToCp932(text);
-        ASSERT_TRUE(sjis.ok) << text << ": " << sjis.error;
-        TextResult back = Cp932ToUtf8(sjis.text);
-        ASSERT_TRUE(back.ok) << back.error;
-        EXPECT_EQ(back.text, text);
+        std::string sjis, back;
+        Failure failure = Utf8ToCp932(text, sjis);
+        ASSERT_FALSE(failure) << text << ": " << failure.detail;
+        failure = Cp932ToUtf8(sjis, back);
+        ASSERT_FALSE(failure) << failure.detail;
+        EXPECT_EQ(back, text);
     }
-    EXPECT_EQ(Utf8ToCp932("か").text, "\x82\xa9");
-    EXPECT_EQ(Utf8ToCp932("ー").text, "\x81\x5b");
+    std::string ka, bar;
+    Utf8ToCp932("か", ka);
+    Utf8ToCp932("ー", bar);
+    EXPECT_EQ(ka, "\x82\xa9");
+    EXPECT_EQ(bar, "\x81\x5b");
 }
 
 TEST(Cp932, RefusesWhatItCannotHoldAndNamesIt) {
-    TextResult r = Utf8ToCp932("か😀");
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.text.empty());
-    EXPECT_NE(r.error.find("U+1F600"), std::string::npos) << r.error;
-    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    std::string out = "stale";
+    Failure failure = Utf8ToCp932("か😀", out);
+    EXPECT_EQ(failure.what, Failure::What::Text);
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(failure.detail.find("U+1F600"), std::string::npos) << failure.detail;
+    EXPECT_EQ(failure.detail.find('\n'), std::string::npos);
 
-    EXPECT_FALSE(Cp932ToUtf8("\x82").ok);  // a lead byte without its trail
+    // A lead byte without its trail.
+    EXPECT_EQ(Cp932ToUtf8("\x82", out).what, Failure::What::Text);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(Cp932, LossyConversionShowsBadBytesAndKeepsTheRest) {

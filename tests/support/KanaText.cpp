@@ -6,9 +6,10 @@
 #include "KanaDecoder.h"
 
 std::string Sjis(const std::string& utf8) {
-    TextResult r = Utf8ToCp932(utf8);
-    EXPECT_TRUE(r.ok) << r.error;
-    return r.text;
+    std::string cp932;
+    Failure failure = Utf8ToCp932(utf8, cp932);
+    EXPECT_FALSE(failure) << failure.detail;
+    return cp932;
 }
 
 std::vector<int> DecodeCodes(const std::string& utf8) {

@@ -20,7 +20,7 @@
 #include "UiTestSupport.h"
 
 using namespace uitest;
-using Failure = FailingFolder::Failure;
+using Kind = FailingFolder::Kind;
 
 namespace {
 
@@ -78,8 +78,8 @@ private slots:
     void failedWriteKeepsTheFilesAndTheEdits_data() {
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("command");
-        for (Failure f : {Failure::ReadOnly, Failure::Full}) {
-            const char* folder = f == Failure::ReadOnly ? "read-only folder" : "full disk";
+        for (Kind f : {Kind::ReadOnly, Kind::Full}) {
+            const char* folder = f == Kind::ReadOnly ? "read-only folder" : "full disk";
             for (const char* command : {"save", "save as", "save as over a file", "export"})
                 QTest::addRow("%s, %s", folder, command)
                     << static_cast<int>(f) << QString::fromLatin1(command);
@@ -88,7 +88,7 @@ private slots:
     void failedWriteKeepsTheFilesAndTheEdits() {
         QFETCH(int, failure);
         QFETCH(QString, command);
-        FailingFolder folder(static_cast<Failure>(failure));
+        FailingFolder folder(static_cast<Kind>(failure));
         if (!folder.Unavailable().empty())
             QSKIP(folder.Unavailable().c_str());
         qInfo("failing folder: %s", folder.How().c_str());
@@ -156,7 +156,7 @@ private slots:
     }
     void everyWayOutAsksAndStaysWhenTheSaveFails() {
         QFETCH(QString, way);
-        FailingFolder folder(Failure::ReadOnly);
+        FailingFolder folder(Kind::ReadOnly);
         if (!folder.Unavailable().empty())
             QSKIP(folder.Unavailable().c_str());
         const QString first = Q(folder.File("first.pmr"));

@@ -42,8 +42,8 @@ void DropText(const QString& text) {
 }
 
 int Cp932Bytes(const QString& text) {
-    TextResult r = Utf8ToCp932(text.toStdString());
-    return r.ok ? static_cast<int>(r.text.size()) : -1;
+    std::string cp932;
+    return Utf8ToCp932(text.toStdString(), cp932) ? -1 : static_cast<int>(cp932.size());
 }
 
 }  // namespace
