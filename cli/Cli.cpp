@@ -68,22 +68,3 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     int code = found->second(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     return code == 0 ? Delivered(out, "pomuron-cli " + args[0], err) : code;
 }
-
-#ifdef POMURON_NO_Render_COMMAND
-int RunRender(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-    err << "pomuron-cli: render is not available in this build\n";
-    return 1;
-}
-#endif
-#ifdef POMURON_NO_Doc_COMMAND
-int RunDoc(const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-    err << "pomuron-cli: doc is not available in this build\n";
-    return 1;
-}
-int RunInfo(const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
-    return RunDoc(a, o, e);
-}
-int RunPlay(const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
-    return RunDoc(a, o, e);
-}
-#endif
