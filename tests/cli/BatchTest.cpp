@@ -8,20 +8,19 @@
 #include <set>
 #include <sstream>
 
-#include "../platform/SoundTestSupport.h"
 #include "Batch.h"
 #include "CliRun.h"
 #include "CliSupport.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
+#include "TempFolder.h"
 
-using namespace soundtest;
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string Bytes(const std::string& path) {
-    auto bytes = ReadAll(path);
+    auto bytes = ReadWholeFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -43,7 +42,7 @@ protected:
         Failure failure = WriteDocumentFile(doc, s);
         ASSERT_FALSE(failure) << Describe(failure);
     }
-    TempDir dir;
+    TempFolder dir;
     std::string doc = dir.File("voice.pmr");
     std::string out = dir.File("out");
 };
@@ -124,7 +123,7 @@ TEST_F(CliBatch, NamesFollowTheTemplateAndNeverCollide) {
         EXPECT_EQ(no.err.find('\n'), no.err.size() - 1) << no.err;
         EXPECT_FALSE(fs::exists(out)) << no.err;
     }
-    WriteAll(out, {'x'});
+    WriteWholeFile(out, {'x'});
     CliRun blocked = RunTool({"render", "か", "--out-dir", out});
     EXPECT_EQ(blocked.code, 1);
     EXPECT_NE(blocked.err.find("cannot create " + out + ": "), std::string::npos) << blocked.err;
@@ -140,10 +139,7 @@ TEST(CliBatchNames, UnsafeCharactersAreReplaced) {
 }
 
 TEST_F(CliBatch, ADocumentFromStandardInputIsNamedAfterItsText) {
-    std::istringstream in(Bytes(doc));
-    cli::SetStandardInput(&in);
-    CliRun r = RunTool({"render", "--doc", "-", "か", "--out-dir", out});
-    cli::SetStandardInput(nullptr);
+    CliRun r = RunToolWithInput(Bytes(doc), {"render", "--doc", "-", "か", "--out-dir", out});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(FilesIn(out), (std::set<std::string>{"ぽん.wav", "か.wav"}));
 }

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../platform/SoundTestSupport.h"
 #include "ChildProcess.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
+#include "SoundTestSupport.h"
 
 using namespace soundtest;
 using namespace std::chrono_literals;
@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& os, const StopCase& c) {
 class CliPlaySignal : public testing::TestWithParam<StopCase> {};
 
 TEST_P(CliPlaySignal, SilencesTheSoundAndExitsAtOnce) {
-    TempDir dir;
+    TempFolder dir;
     std::string raw = dir.File("played.raw");
     ChildProcess::Options options = Tool({"play", kLongText, "--length-scale", "100", "--seed", "1"});
     options.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw};
@@ -77,10 +77,10 @@ TEST(CliProcess, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
         {"doc", "かきくけこ", "-o"},
     };
     for (const auto& command : commands) {
-        TempDir dir;
+        TempFolder dir;
         std::string target = dir.File("old.out");
         const std::vector<std::uint8_t> old = {'o', 'l', 'd', '\n'};
-        WriteAll(target, old);
+        WriteWholeFile(target, old);
         std::vector<std::string> args = command;
         args.push_back(target);
         ChildProcess::Options options = Tool(args);
@@ -91,7 +91,7 @@ TEST(CliProcess, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
         EXPECT_EQ(DescribeStatus(*status), "exit 1") << command[0] << ": " << tool.Error();
         EXPECT_NE(tool.Error().find(std::strerror(EFBIG)), std::string::npos) << tool.Error();
         EXPECT_EQ(tool.Error().find('\n'), tool.Error().size() - 1) << tool.Error();
-        EXPECT_EQ(ReadAll(target), old) << command[0];
+        EXPECT_EQ(ReadWholeFile(target), old) << command[0];
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
             left.push_back(entry.path().filename().string());
@@ -100,7 +100,7 @@ TEST(CliProcess, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
 }
 
 TEST(CliProcess, AStandardOutputThatCannotBeWrittenIsAFailure) {
-    TempDir dir;
+    TempFolder dir;
     std::string document = dir.File("sound.pmr");
     SynthSettings s = NewDocumentSettings();
     std::string text = Sjis("かか");

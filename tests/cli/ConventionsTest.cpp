@@ -7,25 +7,14 @@
 #include <cstring>
 #include <sstream>
 
-#include "../platform/SoundTestSupport.h"
 #include "CliRun.h"
 #include "CliSupport.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
 #include "PomuronVersion.h"
-
-using namespace soundtest;
+#include "TempFolder.h"
 
 namespace {
-
-// Runs the tool in process with the given bytes on its standard input.
-CliRun WithInput(const std::string& input, const std::vector<std::string>& args) {
-    std::istringstream in(input);
-    cli::SetStandardInput(&in);
-    CliRun r = RunTool(args);
-    cli::SetStandardInput(nullptr);
-    return r;
-}
 
 std::string Document(const char* utf8, int pitch) {
     SynthSettings s = NewDocumentSettings();
@@ -38,10 +27,10 @@ std::string Document(const char* utf8, int pitch) {
 }
 
 TEST(CliConventions, AnOptionsValueMayFollowAnEqualsSign) {
-    TempDir dir;
+    TempFolder dir;
     std::string doc = dir.File("in.pmr");
     std::string bytes = Document("ぽん", 70);
-    WriteAll(doc, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    WriteWholeFile(doc, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     const std::vector<std::string> spaced[] = {
         {"render", "かきく", "--pitch", "20", "--rate", "22050", "--seed", "3", "-o", "-"},
         {"render", "--doc", doc, "--length-ms", "300", "--seed", "3", "-o", "-"},
@@ -87,18 +76,18 @@ TEST(CliConventions, DashReadsTheTextOrTheDocumentFromStandardInput) {
     CliRun typed = RunTool({"render", "かきく", "--seed", "4", "-o", "-"});
     ASSERT_EQ(typed.code, 0) << typed.err;
     for (const char* input : {"かきく\n", "かきく", "かきく\r\n"}) {
-        CliRun piped = WithInput(input, {"render", "-", "--seed", "4", "-o", "-"});
+        CliRun piped = RunToolWithInput(input, {"render", "-", "--seed", "4", "-o", "-"});
         EXPECT_EQ(piped.code, 0) << piped.err;
         EXPECT_EQ(piped.out, typed.out) << input;
     }
-    EXPECT_EQ(WithInput("ぽん\n", {"decode", "-"}).out, "144 302 1024\n");
-    EXPECT_EQ(WithInput("かい\n", {"curves", "-"}).out, RunTool({"curves", "かい"}).out);
+    EXPECT_EQ(RunToolWithInput("ぽん\n", {"decode", "-"}).out, "144 302 1024\n");
+    EXPECT_EQ(RunToolWithInput("かい\n", {"curves", "-"}).out, RunTool({"curves", "かい"}).out);
 
     std::string doc = Document("ぽん", 70);
-    CliRun info = WithInput(doc, {"info", "-"});
+    CliRun info = RunToolWithInput(doc, {"info", "-"});
     EXPECT_EQ(info.code, 0) << info.err;
     EXPECT_NE(info.out.find("pitch: 70\n"), std::string::npos) << info.out;
-    CliRun fromDoc = WithInput(doc, {"doc", "--doc", "-", "--pitch", "10", "-o", "-"});
+    CliRun fromDoc = RunToolWithInput(doc, {"doc", "--doc", "-", "--pitch", "10", "-o", "-"});
     ASSERT_EQ(fromDoc.code, 0) << fromDoc.err;
     EXPECT_EQ(fromDoc.out, Document("ぽん", 10));
 
@@ -116,7 +105,7 @@ TEST(CliConventions, DashReadsTheTextOrTheDocumentFromStandardInput) {
         {"か\nき\n", {"decode", "-"}, 1, "one line"},
     };
     for (const Case& c : refused) {
-        CliRun r = WithInput(c.input, c.args);
+        CliRun r = RunToolWithInput(c.input, c.args);
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;

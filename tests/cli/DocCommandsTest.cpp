@@ -4,11 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
-#include "../platform/SoundTestSupport.h"
 #include "CliRun.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
+#include "SoundTestSupport.h"
 
 using namespace soundtest;
 
@@ -23,7 +24,7 @@ std::size_t Occurrences(const std::string& hay, const std::string& needle) {
 
 class CliDocTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     std::string path = dir.File("sound.pmr");
 };
 
@@ -65,7 +66,7 @@ TEST_F(CliDocTest, InfoShowsTheTextsControlCharactersAsCodes) {
 }
 
 TEST_F(CliDocTest, InfoRefusesForeignAndUnreadableFiles) {
-    WriteAll(path, {'p', 'm', 1, 0, 0, 0, 0});
+    WriteWholeFile(path, {'p', 'm', 1, 0, 0, 0, 0});
     CliRun foreign = RunTool({"info", path});
     EXPECT_EQ(foreign.code, 1);
     EXPECT_EQ(foreign.out, "");
@@ -93,7 +94,7 @@ TEST_F(CliDocTest, DocWritesWhatTheWindowWouldSave) {
     std::string text = Sjis("かか");
     std::memcpy(expected.text, text.c_str(), text.size() + 1);
     expected.lengthMs = 500;  // two kana of 4 x 50 + 50 ms
-    EXPECT_EQ(ReadAll(path), StoreDocument(expected));
+    EXPECT_EQ(ReadWholeFile(path), StoreDocument(expected));
 
     CliRun shaped = RunTool({"doc", "かきく", "--length-ms", "500", "--pitch", "20", "--intonation", "10",
                              "--volume", "30", "--bits", "8", "--rate", "22050", "-o", path});
@@ -150,9 +151,9 @@ TEST_F(CliDocTest, PlayPlaysTheRenderedSoundAndReturnsWhenItHasEnded) {
     std::vector<std::string> render = {"render", "かきく", "-o", wav};
     render.insert(render.end(), options.begin(), options.end());
     ASSERT_EQ(RunTool(render).code, 0);
-    auto image = ReadAll(wav);
+    auto image = ReadWholeFile(wav);
     ASSERT_GT(image.size(), 44u);
-    EXPECT_EQ(CountOccurrences(ReadAll(raw), image.data() + 44, image.size() - 44), 1);
+    EXPECT_EQ(CountOccurrences(ReadWholeFile(raw), image.data() + 44, image.size() - 44), 1);
 }
 
 TEST_F(CliDocTest, PlayRefusesWhatItCannotPlay) {
@@ -185,7 +186,7 @@ TEST_F(CliDocTest, PlayWithoutADeviceSaysSoOnceAndFails) {
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    auto bytes = ReadAll(errFile);
+    auto bytes = ReadWholeFile(errFile);
     std::string err(bytes.begin(), bytes.end());
     EXPECT_EQ(Occurrences(err, "サウンドデバイスを開けません"), 1u) << err;
 }

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CliRun.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,18 +13,12 @@ namespace {
 
 class PlotCommand : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pomuron-plot-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    std::string Path(const std::string& name) const { return temp.File(name); }
     static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+        return std::string(bytes.begin(), bytes.end());
     }
-    fs::path folder;
+    TempFolder temp;
 };
 
 TEST_F(PlotCommand, WritesTheSamePictureToAFileAndToStandardOutput) {

@@ -1,12 +1,13 @@
 // pomuron-cli random, and --romaji on the commands that take a TEXT.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
-#include "../platform/SoundTestSupport.h"
 #include "CliRun.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(CliRomaji, EveryTextCommandConvertsFirst) {
 }
 
 TEST(CliRomaji, InputThatCannotBeKanaIsAnErrorNamingThePlace) {
-    soundtest::TempDir dir;
+    TempFolder dir;
     const std::string out = dir.File("out");
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"decode", "--romaji", "kava"}, "character 3"},

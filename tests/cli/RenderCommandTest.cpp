@@ -13,9 +13,11 @@
 #include "CliRun.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
+#include "OutputCapture.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
 #include "SynthSettings.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,20 +25,8 @@ namespace {
 
 class RenderCommand : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pomuron-render-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-
-    static std::vector<std::uint8_t> Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>());
-    }
+    std::string Path(const std::string& name) const { return temp.File(name); }
+    static std::vector<std::uint8_t> Read(const std::string& path) { return ReadWholeFile(path); }
 
     // Renders with the given arguments (after "render") into out.wav.
     CliRun Render(std::vector<std::string> args) {
@@ -53,7 +43,8 @@ protected:
         return path;
     }
 
-    fs::path folder;
+    TempFolder temp;
+    const fs::path folder{temp.Path()};
 };
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, int at) {
@@ -271,32 +262,6 @@ TEST_F(RenderCommand, HelpGoesToStandardOutput) {
     EXPECT_NE(r.out.find("--length-ms"), std::string::npos);
     EXPECT_EQ(r.err, "");
 }
-
-// Captures what the process writes to its standard error while alive.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : file(std::tmpfile()), saved(::dup(2)) {
-        std::fflush(stderr);
-        ::dup2(::fileno(file), 2);
-    }
-    std::string Stop() {
-        std::fflush(stderr);
-        ::dup2(saved, 2);
-        ::close(saved);
-        std::string text;
-        std::rewind(file);
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, n);
-        std::fclose(file);
-        return text;
-    }
-
-private:
-    std::FILE* file;
-    int saved;
-};
 
 TEST_F(RenderCommand, TraceLinesGoToStandardErrorOnlyWhenAsked) {
     StandardErrorCapture quiet;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 // The real pomuron-cli binary writes WAVE files that an independent reader, sox, reads as we
@@ -46,15 +48,9 @@ protected:
         Capture("command -v soxi && command -v sox", code);
         if (code != 0)
             GTEST_SKIP() << "sox is not installed (scripts/install-deps test installs it)";
-        std::string pattern = (fs::temp_directory_path() / "pomuron-sox-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
     }
-    void TearDown() override {
-        if (!folder.empty())
-            fs::remove_all(folder);
-    }
-    fs::path folder;
+    TempFolder temp;
+    const fs::path folder{temp.Path()};
 };
 
 TEST_F(RenderSox, SoxReadsEveryRateAndWidth) {

@@ -42,7 +42,7 @@ protected:
         return *job;
     }
 
-    TempDir dir;
+    TempFolder dir;
     std::string path = dir.File("sound.pmr");
     Failure failure;
     CPomuronDoc doc;
@@ -129,7 +129,7 @@ private:
 };
 
 TEST(CPomuronDocJobs, WaitForJobsReturnsOnlyWhenEveryThreadIsOut) {
-    TempDir dir;
+    TempFolder dir;
     UseDiskFile(dir.File("played.raw"));
     GatedDoc doc;
     doc.SetText(Sjis("かか").c_str());
@@ -182,7 +182,7 @@ TEST_F(CPomuronDocTest, HundredsOfQuickJobsAllCountThemselvesOut) {
 
 TEST_F(CPomuronDocTest, SavesAndOpensAllNineFields) {
     ASSERT_TRUE(doc.OnSaveDocument(path, failure)) << Describe(failure);
-    EXPECT_EQ(ReadAll(path).size(), 39u);
+    EXPECT_EQ(ReadWholeFile(path).size(), 39u);
 
     Type("かきく");
     doc.SetLengthMs(500);
@@ -196,7 +196,7 @@ TEST_F(CPomuronDocTest, SavesAndOpensAllNineFields) {
     ASSERT_TRUE(doc.OnSaveDocument(path, failure)) << Describe(failure);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path);
-    EXPECT_EQ(ReadAll(path), StoreDocument(saved));
+    EXPECT_EQ(ReadWholeFile(path), StoreDocument(saved));
 
     doc.OnNewDocument();
     Type("かか");
@@ -232,7 +232,7 @@ TEST_F(CPomuronDocTest, AForeignFileIsRefusedAndLeavesTheDocumentModified) {
     auto good = StoreDocument(NewDocumentSettings());
     foreign.emplace_back(good.begin(), good.end() - 2);  // cut inside its integers
     for (const auto& bytes : foreign) {
-        WriteAll(path, bytes);
+        WriteWholeFile(path, bytes);
         Type("かきく");
         doc.SetModifiedFlag(false);
         doc.SetPathName("/before.pmr");

@@ -10,11 +10,8 @@
 #include <filesystem>
 
 #include "KanaText.h"
-#include "SoundTestSupport.h"
+#include "TempFolder.h"
 
-using soundtest::ReadAll;
-using soundtest::TempDir;
-using soundtest::WriteAll;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -172,15 +169,10 @@ TEST(DocumentRefusal, TheLongestTextIsAccepted) {
 
 class DocumentFileTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     std::string path = dir.File("sound.pmr");
 
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return dir.Entries(); }
 };
 
 // A failure that names the file and the system's reason.
@@ -193,7 +185,7 @@ void ExpectFailure(const Failure& failure, Failure::What what, int code, const s
 TEST_F(DocumentFileTest, WritesTheStoredBytesAndReadsThemBack) {
     Failure failure = WriteDocumentFile(path, Distinct());
     ASSERT_FALSE(failure) << Describe(failure);
-    EXPECT_EQ(ReadAll(path), StoreDocument(Distinct()));
+    EXPECT_EQ(ReadWholeFile(path), StoreDocument(Distinct()));
     EXPECT_EQ(Entries(), std::vector<std::string>{"sound.pmr"});
     SynthSettings s = NewDocumentSettings();
     failure = ReadDocumentFile(path, s);
@@ -202,10 +194,10 @@ TEST_F(DocumentFileTest, WritesTheStoredBytesAndReadsThemBack) {
 }
 
 TEST_F(DocumentFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
-    WriteAll(path, Bytes(500, 'x'));
+    WriteWholeFile(path, Bytes(500, 'x'));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_FALSE(WriteDocumentFile(path, NewDocumentSettings()));
-    EXPECT_EQ(ReadAll(path).size(), 39u);
+    EXPECT_EQ(ReadWholeFile(path).size(), 39u);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -223,7 +215,7 @@ TEST_F(DocumentFileTest, ANewFileGetsTheUsualPermissions) {
 
 TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     ASSERT_FALSE(WriteDocumentFile(path, NewDocumentSettings()));
-    Bytes before = ReadAll(path);
+    Bytes before = ReadWholeFile(path);
     // Files may grow to 20 bytes only: the new document does not fit. (Root ignores permission
     // bits, but not this limit.)
     rlimit old{};
@@ -238,7 +230,7 @@ TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
 
     ExpectFailure(failure, Failure::What::Write, EFBIG, path);
     EXPECT_EQ(Describe(failure), "cannot write " + path + ": " + std::strerror(EFBIG));
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(Entries(), std::vector<std::string>{"sound.pmr"});
 }
 
@@ -258,14 +250,14 @@ TEST_F(DocumentFileTest, ReadingTellsFileErrorsFromForeignFiles) {
                   dir.File("missing.pmr"));
     ExpectFailure(ReadDocumentFile(dir.Path(), s), Failure::What::Read, EISDIR, dir.Path());
 
-    WriteAll(path, {});
+    WriteWholeFile(path, {});
     ExpectFailure(ReadDocumentFile(path, s), Failure::What::Format, 0, path);
     EXPECT_EQ(Describe(ReadDocumentFile(path, s)), path + ": " + kUnexpectedFileFormat);
 
     // A large file that starts like a document is refused without being read whole.
     Bytes big = StoreDocument(NewDocumentSettings());
     big.resize(1 << 20, 0);
-    WriteAll(path, big);
+    WriteWholeFile(path, big);
     ExpectFailure(ReadDocumentFile(path, s), Failure::What::Format, 0, path);
     ExpectSameRecord(s, Filled('Q'));
 }

@@ -67,11 +67,11 @@ protected:
     }
     std::vector<std::uint8_t> Played() {
         sound.Shutdown();
-        return ReadAll(raw);
+        return ReadWholeFile(raw);
     }
     void Supersede() { slot.store(&other); }
 
-    TempDir dir;
+    TempFolder dir;
     std::string raw = dir.File("played.raw");
     std::atomic<const void*> slot{nullptr};
     int count = 0;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "Trace.h"
+#include "OutputCapture.h"
 #include "WaveBuffer.h"
 #include "WaveTestSupport.h"
 
@@ -168,29 +168,6 @@ TEST(WaveBuffer, ConfigurationsThatCannotBeEncoded) {
         EXPECT_EQ(wave.ImageSize(), 44);
     }
 }
-
-// Captures trace lines while alive.
-class TraceCapture {
-public:
-    TraceCapture() : file(std::tmpfile()) { trace::SetOutput(file); }
-    ~TraceCapture() {
-        trace::SetOutput(nullptr);
-        std::fclose(file);
-    }
-    std::string Text() {
-        trace::Flush();
-        std::string text;
-        std::rewind(file);
-        char buffer[256];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, n);
-        return text;
-    }
-
-private:
-    std::FILE* file;
-};
 
 TEST(WaveBuffer, TracesTheFormatAndTheImageSize) {
     TraceCapture capture;

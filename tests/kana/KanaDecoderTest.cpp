@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "Cp932.h"
 #include "KanaDecoder.h"
 #include "KanaText.h"
-#include "Trace.h"
+#include "OutputCapture.h"
 
 namespace {
 
@@ -78,19 +76,9 @@ TEST(KanaDecoder, TheInputIsNotModified) {
 // Reads what the trace wrote while `body` ran.
 template <typename F>
 std::string CaptureTrace(F body) {
-    std::FILE* file = std::tmpfile();
-    trace::SetTextConverter([](std::string_view s) { return Cp932ToUtf8Lossy(s); });
-    trace::SetOutput(file);
+    TraceCapture capture;
     body();
-    trace::SetOutput(nullptr);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
-    return text;
+    return capture.Text();
 }
 
 TEST(KanaDecoderTrace, WritesEachCharacterAndMatchInUtf8) {

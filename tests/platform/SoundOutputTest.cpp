@@ -22,13 +22,13 @@ protected:
     // Closes the device, so that the driver's file is complete, and reads it.
     std::vector<std::uint8_t> Captured() {
         out.Shutdown();
-        return ReadAll(raw);
+        return ReadWholeFile(raw);
     }
     void WaitForEnd() {
         ASSERT_TRUE(WaitUntil([&] { return !out.IsPlaying(); }));
     }
 
-    TempDir dir;
+    TempFolder dir;
     std::string raw = dir.File("played.raw");
     SoundOutput& out = SoundOutput::Instance();
 };

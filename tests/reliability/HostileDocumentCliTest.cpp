@@ -11,27 +11,16 @@
 #include <future>
 #include <sstream>
 
-#include "Commands.h"
+#include "CliRun.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
 #include "HostileDocuments.h"
-#include "SoundTestSupport.h"
+#include "TempFolder.h"
 
 using hostile::Expect;
 using hostile::HostileDocument;
 
 namespace {
-
-struct ToolRun {
-    int code;
-    std::string out, err;
-};
-
-ToolRun Tool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 std::string InfoOf(const SynthSettings& s) {
     std::ostringstream out;
@@ -56,7 +45,7 @@ std::string FirstLine(const std::string& text) {
 // well-formed sound or says in one line why it cannot; never a crash, a hang or a huge allocation
 // (the sanitizer build runs this test too).
 TEST(HostileDocumentsInTheTool, AreRefusedOrLoadAsTheyAreAndRenderOrSayWhyNot) {
-    soundtest::TempDir dir;
+    TempFolder dir;
     const std::string doc = dir.File("hostile.pmr");
     const std::string wav = dir.File("hostile.wav");
     hostile::OutcomeTable table("Hostile documents through pomuron-cli (info, then render --doc --seed 7)");
@@ -65,8 +54,8 @@ TEST(HostileDocumentsInTheTool, AreRefusedOrLoadAsTheyAreAndRenderOrSayWhyNot) {
         SCOPED_TRACE(row.field + ": " + row.value);
         ASSERT_TRUE(hostile::WriteDocumentBytes(doc, row.bytes));
         std::filesystem::remove(wav);
-        ToolRun info = Tool({"info", doc});
-        ToolRun render = Tool({"render", "--doc", doc, "--seed", "7", "-o", wav});
+        CliRun info = RunTool({"info", doc});
+        CliRun render = RunTool({"render", "--doc", doc, "--seed", "7", "-o", wav});
         std::string outcome;
 
         if (row.expect == Expect::Refused) {
@@ -86,7 +75,7 @@ TEST(HostileDocumentsInTheTool, AreRefusedOrLoadAsTheyAreAndRenderOrSayWhyNot) {
 
         if (row.expect == Expect::Sound) {
             ASSERT_EQ(render.code, 0) << render.err;
-            std::vector<std::uint8_t> image = soundtest::ReadAll(wav);
+            std::vector<std::uint8_t> image = ReadWholeFile(wav);
             ASSERT_GE(image.size(), 44u);
             const SynthSettings opened = hostile::AsOpened(row.record);
             const int rateHz = opened.rateIndex == 1 ? 22050 : opened.rateIndex == 2 ? 44100 : 11025;
@@ -120,12 +109,12 @@ TEST(HostileDocumentsInTheTool, AreRefusedOrLoadAsTheyAreAndRenderOrSayWhyNot) {
 // A named pipe given as a document (or dropped on the window, which reads it the same way) is
 // refused at once: waiting for a writer that never comes would hang the program.
 TEST(HostileDocumentsInTheTool, APipeIsRefusedAtOnce) {
-    soundtest::TempDir dir;
+    TempFolder dir;
     const std::string pipe = dir.File("pipe.pmr");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"info", pipe}, {"render", "--doc", pipe, "-o", dir.File("out.wav")}}) {
-        auto run = std::async(std::launch::async, [&] { return Tool(args); });
+        auto run = std::async(std::launch::async, [&] { return RunTool(args); });
         if (run.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
             // Let the stuck open return, so that the test can end and report.
             int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
@@ -135,7 +124,7 @@ TEST(HostileDocumentsInTheTool, APipeIsRefusedAtOnce) {
             ADD_FAILURE() << args[0] << " waited for a writer on the pipe";
             continue;
         }
-        ToolRun result = run.get();
+        CliRun result = run.get();
         EXPECT_EQ(result.code, 1);
         EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
     }

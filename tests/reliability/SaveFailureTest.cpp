@@ -13,7 +13,7 @@
 #include "FailingFolder.h"
 #include "HostileDocuments.h"
 #include "SaveWriters.h"
-#include "SoundTestSupport.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_P(SaveFailure, KeepsTheOldFileAndLeavesNothingNew) {
     const std::string old = folder.File(std::string("old.") + writer.extension);
     const std::string fresh = folder.File(std::string("new.") + writer.extension);
     const Bytes oldBytes(30, 'o');
-    soundtest::WriteAll(old, oldBytes);
+    WriteWholeFile(old, oldBytes);
     std::printf("[ failing  ] %s\n", folder.How().c_str());
 
     folder.Arm();
@@ -67,13 +67,13 @@ TEST_P(SaveFailure, KeepsTheOldFileAndLeavesNothingNew) {
     EXPECT_NE(replaceReason.find(expected), std::string::npos) << replaceReason;
     EXPECT_FALSE(created);
     EXPECT_NE(freshReason.find(expected), std::string::npos) << freshReason;
-    EXPECT_EQ(soundtest::ReadAll(old), oldBytes);
+    EXPECT_EQ(ReadWholeFile(old), oldBytes);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old." + std::string(writer.extension)});
 
     // Once the folder takes writes again, the same writer succeeds: the failure was the folder's.
     std::string reason;
     EXPECT_TRUE(writer.write(old, reason)) << reason;
-    EXPECT_NE(soundtest::ReadAll(old), oldBytes);
+    EXPECT_NE(ReadWholeFile(old), oldBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, SaveFailure, ::testing::ValuesIn(Cases()), ParamName);
@@ -81,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Writers, SaveFailure, ::testing::ValuesIn(Cases()), Par
 // A file that its owner made read-only is not replaced, although its folder would let a rename
 // do it. Root may write any file, so as root the writes are made as an ordinary user.
 TEST(SaveFailure, AReadOnlyFileIsNotReplaced) {
-    soundtest::TempDir dir;
+    TempFolder dir;
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
     const Bytes oldBytes(30, 'o');
     std::vector<std::string> kept;
     for (const SaveWriter& writer : SaveWriters()) {
         kept.push_back(std::string(writer.name) + "." + writer.extension);
-        soundtest::WriteAll(dir.File(kept.back()), oldBytes);
+        WriteWholeFile(dir.File(kept.back()), oldBytes);
         ASSERT_EQ(::chmod(dir.File(kept.back()).c_str(), 0444), 0);
     }
 
@@ -108,14 +108,10 @@ TEST(SaveFailure, AReadOnlyFileIsNotReplaced) {
         SCOPED_TRACE(kept[i]);
         EXPECT_FALSE(results[i].first);
         EXPECT_NE(results[i].second.find(std::strerror(EACCES)), std::string::npos) << results[i].second;
-        EXPECT_EQ(soundtest::ReadAll(dir.File(kept[i])), oldBytes);
+        EXPECT_EQ(ReadWholeFile(dir.File(kept[i])), oldBytes);
     }
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(names, kept);
+    EXPECT_EQ(dir.Entries(), kept);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "AtomicFile.h"
 #include "CPomuronDoc.h"
-#include "Commands.h"
+#include "CliRun.h"
 #include "HostileDocuments.h"
 #include "RenderSettings.h"
 
@@ -18,10 +18,9 @@ public:
 };
 
 bool ToolWrites(const std::vector<std::string>& args, std::string& reason) {
-    std::ostringstream out, err;
-    int code = RunCli(args, out, err);
-    reason = err.str();
-    return code == 0;
+    CliRun run = RunTool(args);
+    reason = run.err;
+    return run.code == 0;
 }
 
 // Half a second at 11025 Hz, 8-bit: small enough for the 16 KiB file system once it has room.

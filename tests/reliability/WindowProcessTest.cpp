@@ -13,9 +13,8 @@
 #include "ChildProcess.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
-#include "SoundTestSupport.h"
+#include "TempFolder.h"
 
-using namespace soundtest;
 using namespace std::chrono_literals;
 
 namespace {
@@ -57,7 +56,7 @@ protected:
         return names;
     }
 
-    TempDir dir;
+    TempFolder dir;
     std::string document = dir.File("files/sound.pmr");
 };
 
@@ -91,8 +90,8 @@ TEST_F(WindowProcess, GoesOnWhenItsStandardOutputHasNoReader) {
 TEST_F(WindowProcess, AFileSizeLimitFailsASaveOrAnExportWithItsMessage) {
     std::string wave = dir.File("files/sound.wav");
     const std::vector<std::uint8_t> oldWave = {'o', 'l', 'd', '\n'};
-    WriteAll(wave, oldWave);
-    const std::vector<std::uint8_t> oldDocument = ReadAll(document);
+    WriteWholeFile(wave, oldWave);
+    const std::vector<std::uint8_t> oldDocument = ReadWholeFile(document);
     ASSERT_GT(oldDocument.size(), 40u);
 
     struct Case {
@@ -112,8 +111,8 @@ TEST_F(WindowProcess, AFileSizeLimitFailsASaveOrAnExportWithItsMessage) {
         EXPECT_EQ(said.find("message: ", message + 1), std::string::npos) << said;
         std::string line = said.substr(message, said.find('\n', message) - message);
         EXPECT_NE(line.find(c.says), std::string::npos) << c.action << ": " << line;
-        EXPECT_EQ(ReadAll(document), oldDocument) << c.action;
-        EXPECT_EQ(ReadAll(wave), oldWave) << c.action;
+        EXPECT_EQ(ReadWholeFile(document), oldDocument) << c.action;
+        EXPECT_EQ(ReadWholeFile(wave), oldWave) << c.action;
         EXPECT_EQ(Files(), (std::vector<std::string>{"sound.pmr", "sound.wav"})) << c.action;
     }
 }

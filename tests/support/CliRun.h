@@ -1,0 +1,32 @@
+#pragma once
+
+// pomuron-cli run in process, through its (args, out, err) functions. Header-only: a test that
+// includes it links the tool's commands.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliSupport.h"
+#include "Commands.h"
+
+// One in-process run of pomuron-cli.
+struct CliRun {
+    int code;
+    std::string out, err;
+};
+
+inline CliRun RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The same with these bytes on its standard input.
+inline CliRun RunToolWithInput(const std::string& input, const std::vector<std::string>& args) {
+    std::istringstream in(input);
+    cli::SetStandardInput(&in);
+    CliRun run = RunTool(args);
+    cli::SetStandardInput(nullptr);
+    return run;
+}
