@@ -1,0 +1,37 @@
+# Fails when a text of the window has no finished translation: runs lupdate over the sources
+# into a scratch copy of the translation file (so that nothing in the source tree changes) and
+# names every message whose translation is unfinished or empty.
+#   cmake -DLUPDATE=... -DTS=pomuron_en.ts -DSCRATCH=... -DSOURCES_FILE=... -DSTAMP=... -P CheckTranslations.cmake
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${SOURCES_FILE} sources)
+configure_file(${TS} ${SCRATCH} COPYONLY)
+execute_process(COMMAND ${LUPDATE} -silent -source-language ja -target-language en -no-obsolete
+    -locations none ${sources} -ts ${SCRATCH}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lupdate failed:\n${output}")
+endif()
+file(READ ${SCRATCH} ts)
+set(missing "")
+set(at 0)
+while(TRUE)
+  string(SUBSTRING "${ts}" ${at} -1 rest)
+  string(FIND "${rest}" "<message" start)
+  if(start EQUAL -1)
+    break()
+  endif()
+  string(SUBSTRING "${rest}" ${start} -1 rest)
+  string(FIND "${rest}" "</message>" end)
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  math(EXPR at "${at} + ${start} + ${end} + 10")
+  if(block MATCHES "type=\"unfinished\"" OR block MATCHES "<translation></translation>"
+     OR block MATCHES "<translation/>")
+    string(REGEX MATCH "<source>([^<]*)</source>" source "${block}")
+    string(APPEND missing "\n  ${CMAKE_MATCH_1}")
+  endif()
+endwhile()
+if(missing)
+  message(FATAL_ERROR "These texts of the window have no English translation in ${TS} "
+    "(update it with the pomuron_lupdate target, then translate them):${missing}")
+endif()
+file(TOUCH ${STAMP})
