@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -263,8 +264,11 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     sound.Play(wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
     int code = 0;
     if (auto notice = sound.TakeUnavailableNotice()) {
-        // Nothing was heard: say so, and do not report success.
-        err << kPlayPrefix << *notice << "\n";
+        // Nothing was heard: say so, and do not report success. The notice is the window's text
+        // and the reason in parentheses.
+        std::string reason = notice->substr(std::min(notice->size(), std::strlen(kSoundUnavailable)));
+        err << kPlayPrefix << "no sound device can be opened, so nothing is heard" << reason << " ("
+            << kSoundUnavailable << ")\n";
         code = 1;
     } else {
         // A device that stops taking samples must not keep the tool waiting for ever.

@@ -48,7 +48,8 @@ std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, bool r
     }
     auto sequence = KanaDecoder().Decode(cp932.c_str());
     if (!sequence)
-        err << prefix << "the text cannot be made into a sound: " << cli::DecodeFailure(cp932) << "\n";
+        err << prefix << "the text cannot be made into a sound: " << cli::DecodeFailure(cp932) << " ("
+            << kCannotMakeSound << ")\n";
     return sequence;
 }
 

@@ -78,8 +78,12 @@ Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, Wa
     return {};
 }
 
+// With the window's message for the same failure after the system's reason.
 Failure WriteSound(const std::string& path, const WaveBuffer& wave) {
-    return WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
+    Failure failure = WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
+    if (failure)
+        return {Failure::What::Sound, failure.code, Describe(failure) + " (" + kWaveFailed + ")"};
+    return failure;
 }
 
 int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::uint32_t seed, bool traceOn,

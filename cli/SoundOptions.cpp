@@ -179,7 +179,7 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
         settings.SetText(cp932.c_str());
     }
     if (!settings.IsTextValid())
-        return NotASound(cli::DecodeFailure(settings.GetText()));
+        return NotASound(cli::DecodeFailure(settings.GetText()) + " (" + kCannotMakeSound + ")");
 
     // As the window: a text change keeps the per-kana scale, the length slider goes through
     // SetLengthMs and so ends on a whole number of kana lengths.

@@ -22,7 +22,8 @@ Failure RenderFailure(const RenderOutcome& outcome) {
         case RenderStatus::Complete:
             return {};
         case RenderStatus::Refused:
-            return {Failure::What::Sound, 0, "cannot render this sound: " + outcome.reason};
+            return {Failure::What::Sound, 0,
+                    "cannot render this sound: " + outcome.reason + " (" + kCannotRenderSettings + ")"};
         case RenderStatus::Cancelled:
             return {Failure::What::Sound, 0, "the render was cancelled"};
         case RenderStatus::EmptyText:

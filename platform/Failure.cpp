@@ -24,7 +24,7 @@ std::string Describe(const Failure& f) {
         case Failure::What::NotAFile:
             return "cannot read " + f.detail + ": not a regular file";
         case Failure::What::Format:
-            return f.detail + ": " + kUnexpectedFileFormat;
+            return f.detail + ": not a Pomuron document (" + kUnexpectedFileFormat + ")";
         case Failure::What::Create:
             return WithReason("cannot create", f);
         case Failure::What::Write:

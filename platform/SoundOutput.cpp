@@ -256,7 +256,7 @@ std::optional<std::string> SoundOutput::TakeUnavailableNotice() {
     if (!unavailable || noticeTaken)
         return std::nullopt;
     noticeTaken = true;
-    return "サウンドデバイスを開けません。音は鳴りません (" + unavailableReason + ")";
+    return std::string(kSoundUnavailable) + " (" + unavailableReason + ")";
 }
 
 bool SoundOutput::IsUnavailable() {

@@ -17,6 +17,9 @@
 // Without a sound device every operation still returns at once and the program stays silent;
 // the reason is kept for one notice (TakeUnavailableNotice), so the window can show it once in
 // its status bar and the tool once on standard error.
+// The notice's fixed text, which the window shows; the reason follows it in parentheses.
+inline constexpr const char* kSoundUnavailable = "サウンドデバイスを開けません。音は鳴りません";
+
 class SoundOutput {
 public:
     // Names one Play. 0 never names a sound.

@@ -131,6 +131,44 @@ TEST(CliConventions, AValueOutOfRangeIsAUsageErrorThatNamesTheRange) {
     }
 }
 
+// Where the window has a fixed Japanese message for the same failure, the tool's English is
+// followed by it in parentheses.
+TEST(CliConventions, TheWindowsMessageFollowsTheEnglish) {
+    TempDir dir;
+    std::string foreign = dir.File("foreign.pmr");
+    WriteAll(foreign, {'n', 'o', 't'});
+    SynthSettings hostile = NewDocumentSettings();
+    std::string text = Sjis("か");
+    std::memcpy(hostile.text, text.c_str(), text.size() + 1);
+    hostile.lengthMs = 250;
+    hostile.bitsIndex = 5;
+    std::vector<std::uint8_t> bytes = StoreDocument(hostile);
+    std::string refused = dir.File("refused.pmr");
+    WriteAll(refused, bytes);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"info", foreign},
+         "pomuron-cli info: " + foreign + ": not a Pomuron document (予期しないﾌｧｲﾙ形式です。)\n"},
+        {{"render", "かa", "-o", "-"},
+         "pomuron-cli render: the text cannot be made into a sound: \"a\" is not a kana "
+         "(擬音を作成できない文字列です)\n"},
+        {{"decode", "か!"},
+         "pomuron-cli decode: the text cannot be made into a sound: \"!\" is not a kana "
+         "(擬音を作成できない文字列です)\n"},
+        {{"render", "--doc", refused, "-o", "-"},
+         "pomuron-cli render: cannot render this sound: unsupported sample width of 0 bytes (only 8 or 16 "
+         "bits) "
+         "(この設定では擬音を作成できません)\n"},
+        {{"render", "か", "-o", dir.File("none/x.wav")},
+         "pomuron-cli render: cannot create " + dir.File("none/x.wav") +
+             ": No such file or directory (Waveファイルを作成できません)\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        CliRun r = RunTool(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, said);
+    }
+}
+
 TEST(CliConventions, VersionIsTheProjectsVersion) {
     CliRun r = RunTool({"--version"});
     EXPECT_EQ(r.code, 0);

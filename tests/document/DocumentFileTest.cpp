@@ -252,7 +252,8 @@ TEST_F(DocumentFileTest, ReadingTellsFileErrorsFromForeignFiles) {
 
     WriteWholeFile(path, {});
     ExpectFailure(ReadDocumentFile(path, s), Failure::What::Format, 0, path);
-    EXPECT_EQ(Describe(ReadDocumentFile(path, s)), path + ": " + kUnexpectedFileFormat);
+    EXPECT_EQ(Describe(ReadDocumentFile(path, s)),
+              path + ": not a Pomuron document (" + kUnexpectedFileFormat + ")");
 
     // A large file that starts like a document is refused without being read whole.
     Bytes big = StoreDocument(NewDocumentSettings());

@@ -60,7 +60,8 @@ TEST(HostileDocumentsInTheTool, AreRefusedOrLoadAsTheyAreAndRenderOrSayWhyNot) {
 
         if (row.expect == Expect::Refused) {
             EXPECT_EQ(info.code, 1);
-            EXPECT_EQ(info.err, "pomuron-cli info: " + doc + ": " + kUnexpectedFileFormat + "\n");
+            EXPECT_EQ(info.err, "pomuron-cli info: " + doc + ": not a Pomuron document (" +
+                                    kUnexpectedFileFormat + ")\n");
             EXPECT_EQ(render.code, 1);
             EXPECT_NE(render.err.find(kUnexpectedFileFormat), std::string::npos) << render.err;
             EXPECT_FALSE(std::filesystem::exists(wav));
