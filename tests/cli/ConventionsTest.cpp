@@ -134,9 +134,9 @@ TEST(CliConventions, AValueOutOfRangeIsAUsageErrorThatNamesTheRange) {
 // Where the window has a fixed Japanese message for the same failure, the tool's English is
 // followed by it in parentheses.
 TEST(CliConventions, TheWindowsMessageFollowsTheEnglish) {
-    TempDir dir;
+    TempFolder dir;
     std::string foreign = dir.File("foreign.pmr");
-    WriteAll(foreign, {'n', 'o', 't'});
+    WriteWholeFile(foreign, {'n', 'o', 't'});
     SynthSettings hostile = NewDocumentSettings();
     std::string text = Sjis("か");
     std::memcpy(hostile.text, text.c_str(), text.size() + 1);
@@ -144,7 +144,7 @@ TEST(CliConventions, TheWindowsMessageFollowsTheEnglish) {
     hostile.bitsIndex = 5;
     std::vector<std::uint8_t> bytes = StoreDocument(hostile);
     std::string refused = dir.File("refused.pmr");
-    WriteAll(refused, bytes);
+    WriteWholeFile(refused, bytes);
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"info", foreign},
          "pomuron-cli info: " + foreign + ": not a Pomuron document (予期しないﾌｧｲﾙ形式です。)\n"},
