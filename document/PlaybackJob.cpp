@@ -44,11 +44,12 @@ bool PlaybackJob::SameSettings(const SynthSettings& other) const {
     return ::SameSettings(other, settings);
 }
 
-void PlaybackJob::StartPlayback() {
+void PlaybackJob::StartPlayback(std::int64_t startFrame) {
     if (imageReady.load() == 0)
         return;
     // The output copies the samples, so this image may go away while its sound still plays.
-    soundToken.store(SoundOutput::Instance().Play(wave.Image(), static_cast<std::size_t>(wave.ImageSize())));
+    soundToken.store(
+        SoundOutput::Instance().Play(wave.Image(), static_cast<std::size_t>(wave.ImageSize()), startFrame));
     playing.store(1);
 }
 
@@ -65,13 +66,22 @@ bool PlaybackJob::RenderSound() {
     params.ownJob = &identity;
     params.currentJob = currentSlot;
     params.progress = &progress;
-    RenderOutcome outcome = ::RenderSound(params, wave);
+    curves = std::make_unique<SoundCurves>();
+    RenderOutcome outcome = ::RenderSound(params, wave, curves.get());
     renderStatus = outcome.status;
     bool complete = outcome.status == RenderStatus::Complete;
     if (complete)
         imageReady.store(1);
     renderFinished.store(true);
     return complete;
+}
+
+void PlaybackJob::BuildPlot() {
+    if (imageReady.load() != 0 && curves) {
+        plot = std::make_shared<const PlotModel>(MakePlotModel(wave, *curves, settings.text));
+        plotReady.store(true);
+    }
+    curves.reset();
 }
 
 void PlaybackJob::Run() {
@@ -87,11 +97,15 @@ void PlaybackJob::Run() {
         // Taken before it is served, so a request that comes in meanwhile is served next pass.
         if (replayRequested.exchange(0) != 0) {
             StopPlayback();
-            StartPlayback();
+            StartPlayback(replayFrom.exchange(0));
             replayStart = TickMs();
         }
         if (!replayStart || TickMs() - *replayStart > static_cast<std::uint32_t>(settings.lengthMs))
             playing.store(0);
+        // Once, after the play and after the pass that lets go of it: the picture holds back
+        // neither the sound nor what superseding the job does to it.
+        if (curves)
+            BuildPlot();
         std::this_thread::sleep_for(kIdlePass);
     }
 }

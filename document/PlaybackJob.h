@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 
+#include "PlotModel.h"
 #include "RenderPipeline.h"
 #include "SoundOutput.h"
 #include "SynthSettings.h"
@@ -23,9 +25,12 @@
 //   renderFinished   written once by the worker when the render has ended, read by the window
 //   playing          written by both threads (StartPlayback, StopPlayback, the idle loop)
 //   replayRequested  set by the window's thread, taken by the worker
+//   replayFrom       written by the window's thread before replayRequested, read by the worker
+//   plotReady        written once by the worker when the plot is built, read by the window
 //   soundToken       written by the worker when it plays, read by the destructor
 // The settings copy, the seed and the three document pointers are written before the thread
-// starts and only read afterwards; the image is written by the worker before imageReady is set.
+// starts and only read afterwards; the image is written by the worker before imageReady is set,
+// the plot before plotReady.
 class PlaybackJob {
 public:
     PlaybackJob();
@@ -42,11 +47,16 @@ public:
 
     bool IsCurrent() const;
     bool SameSettings(const SynthSettings& other) const;
-    // Plays the image when it is ready (and does nothing otherwise).
-    void StartPlayback();
+    // Plays the image when it is ready (and does nothing otherwise), from startFrame on.
+    void StartPlayback(std::int64_t startFrame = 0);
     // With an image: silences whatever the program plays. Without one: nothing.
     void StopPlayback();
-    void RequestReplay() { replayRequested.store(1); }
+    void RequestReplay() { RequestReplayFrom(0); }
+    // A replay that starts at this sample of the image.
+    void RequestReplayFrom(std::int64_t frame) {
+        replayFrom.store(frame);
+        replayRequested.store(1);
+    }
     bool IsImageReady() const { return imageReady.load() != 0; }
     int GetProgress() const { return progress.load(); }
     // The render has ended, with or without an image.
@@ -55,10 +65,17 @@ public:
     const SynthSettings& Settings() const { return settings; }
     // Read the image only once IsImageReady() is true.
     const WaveBuffer& Wave() const { return wave; }
+    // The picture of the image, built on the worker right after the render (and its automatic
+    // play); null until then, and for a render without an image. Shared: it may outlive the job.
+    std::shared_ptr<const PlotModel> Plot() const { return plotReady.load() ? plot : nullptr; }
+    // The sound output's token of this job's last play; 0 before it.
+    SoundOutput::Token SoundToken() const { return soundToken.load(); }
     // How the render ended; valid once HasFinishedRender() is true.
     RenderStatus GetRenderStatus() const { return renderStatus; }
 
     bool RenderSound();
+    // The plot of a complete image; after RenderSound, on the job's thread.
+    void BuildPlot();
     // The job loop, on the job's thread: render, play when asked, idle while current.
     void Run();
 
@@ -77,6 +94,10 @@ private:
     std::atomic<int> playing{0};
     std::atomic<int> playWhenRendered{0};
     std::atomic<int> replayRequested{0};
+    std::atomic<std::int64_t> replayFrom{0};
+    std::atomic<bool> plotReady{false};
+    std::shared_ptr<const PlotModel> plot;
+    std::unique_ptr<SoundCurves> curves;  // kept from the render until the plot is built
     std::atomic<bool> renderFinished{false};
     std::atomic<SoundOutput::Token> soundToken{0};
     RenderStatus renderStatus = RenderStatus::Cancelled;

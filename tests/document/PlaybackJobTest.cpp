@@ -98,6 +98,12 @@ TEST_F(PlaybackJobTest, RendersItsCopyOfTheSettingsWithItsSeed) {
     EXPECT_EQ(
         std::memcmp(job.Wave().Image(), reference.Image(), static_cast<std::size_t>(reference.ImageSize())),
         0);
+    // Its picture follows, from the same image and text.
+    ASSERT_TRUE(WaitUntil([&] { return job.Plot() != nullptr; }));
+    std::shared_ptr<const PlotModel> plot = job.Plot();
+    EXPECT_EQ(plot->SampleCount(), reference.SampleCount());
+    ASSERT_EQ(plot->Kana().size(), 3u);
+    EXPECT_EQ(plot->Kana()[2].text, "く");
     // Not asked to play: silent, idling while current.
     EXPECT_EQ(sound.CurrentToken(), 0u);
     Sleep(250);
@@ -143,12 +149,14 @@ TEST_P(PlaybackJobFailure, IdlesWithoutASoundAndIgnoresReplayAndStop) {
     ASSERT_TRUE(WaitUntil([&] { return job.HasFinishedRender(); }));
     EXPECT_EQ(job.GetRenderStatus(), GetParam().status);
     EXPECT_FALSE(job.IsImageReady());
+    job.RequestReplayFrom(10);
     job.RequestReplay();
     job.StartPlayback();
     job.StopPlayback();
     Sleep(250);
     EXPECT_EQ(sound.CurrentToken(), 0u);
     EXPECT_FALSE(job.IsPlaying());
+    EXPECT_EQ(job.Plot(), nullptr);
     EXPECT_FALSE(done.load());
     Supersede();
     EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
@@ -184,6 +192,7 @@ TEST_F(PlaybackJobTest, ASupersededRenderStopsAndItsLoopEnds) {
     EXPECT_GT(written, 0);
     EXPECT_LT(written, job.Wave().SampleCount());
     EXPECT_EQ(sound.CurrentToken(), 0u);
+    EXPECT_EQ(job.Plot(), nullptr);
 }
 
 TEST_F(PlaybackJobTest, PlaysWhenRenderedAndTheSoundStaysNoLongerItsOwn) {
@@ -219,6 +228,25 @@ TEST_F(PlaybackJobTest, ReplayPlaysTheSameImageAgainWithoutRendering) {
     EXPECT_EQ(job.Wave().Image(), image);
     EXPECT_EQ(Samples(job.Wave()), samples);
     EXPECT_EQ(CountOccurrences(Played(), samples.data(), samples.size()), 2);
+}
+
+// A replay from a sample on plays the image from there, under the job's token.
+TEST_F(PlaybackJobTest, ReplayFromASample) {
+    PlaybackJob& job = NewJob(Settings("かきく", 300), false);
+    Start(job);
+    ASSERT_TRUE(WaitUntil([&] { return job.IsImageReady(); }));
+    auto samples = Samples(job.Wave());
+    const std::int64_t from = 4000;  // 16-bit frames at 22050 Hz
+    job.RequestReplayFrom(from);
+    ASSERT_TRUE(WaitUntil([&] { return job.SoundToken() != 0; }));
+    std::optional<SoundOutput::Position> position = sound.PlayPosition();
+    ASSERT_TRUE(position);
+    EXPECT_EQ(position->token, job.SoundToken());
+    EXPECT_GE(position->frame, from);
+    ASSERT_TRUE(WaitUntil([&] { return !sound.IsPlaying(); }));
+    auto played = Played();
+    EXPECT_EQ(CountOccurrences(played, samples.data() + 2 * from, samples.size() - 2 * from), 1);
+    EXPECT_EQ(Find(played, samples.data() + 2 * from - 40, 40), -1) << "played from before the sample";
 }
 
 TEST_F(PlaybackJobTest, StopSilencesTheSound) {
