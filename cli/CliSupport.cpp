@@ -11,6 +11,28 @@
 
 namespace cli {
 
+namespace {
+
+Failure WithWindowText(const Failure& failure, const char* windowText) {
+    std::string text = windowText;
+    if (std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, failure.detail);
+    return {Failure::What::Text, failure.code, Describe(failure) + " (" + text + ")"};
+}
+
+}  // namespace
+
+Failure WhenOpening(const Failure& failure) {
+    using What = Failure::What;
+    if (failure.what != What::Open && failure.what != What::Read && failure.what != What::NotAFile)
+        return failure;
+    return WithWindowText(failure, kCannotOpenFile);
+}
+
+Failure WhenSaving(const Failure& failure, const char* windowText) {
+    return failure ? WithWindowText(failure, windowText) : failure;
+}
+
 int ExitCode(const Failure& failure) {
     return !failure ? 0 : failure.what == Failure::What::Usage ? 2 : 1;
 }

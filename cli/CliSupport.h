@@ -17,6 +17,13 @@ namespace cli {
 inline Failure Usage(std::string message) {
     return {Failure::What::Usage, 0, std::move(message)};
 }
+// A file's failure as the tool reports it where the window has a message of its own for it: the
+// English line, then the window's text in parentheses (its %1 the file's name, as given). When
+// reading, only a file that cannot be opened or read gets kCannotOpenFile (a foreign file has its
+// own message); when writing, every failure gets the text given.
+Failure WhenOpening(const Failure& failure);
+Failure WhenSaving(const Failure& failure, const char* windowText);
+
 // The exit code for a failure: 0 for none, 2 for a usage error, 1 for any other.
 int ExitCode(const Failure& failure);
 // Writes prefix and the failure's one line to err (nothing for none); returns the exit code.

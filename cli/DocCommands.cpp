@@ -120,7 +120,7 @@ int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
         CliSettings settings;
         if (Failure built = sound.Build(source, settings))
             return built;
-        return WriteDocumentFile(path, settings.Settings());
+        return cli::WhenSaving(WriteDocumentFile(path, settings.Settings()), kCannotSaveFile);
     };
     return cli::RunBatch(sound.Sources(), paths, work, std::max(1u, std::thread::hardware_concurrency()),
                          cli::IsTerminal(err), kDocPrefix, err);
@@ -196,7 +196,9 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return 0;
     }
-    return cli::Report(err, kDocPrefix, WriteDocumentFile(*parsed.output, settings.Settings()));
+    return cli::Report(
+        err, kDocPrefix,
+        cli::WhenSaving(WriteDocumentFile(*parsed.output, settings.Settings()), kCannotSaveFile));
 }
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -224,7 +226,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!failure && !LoadDocument(bytes.data(), bytes.size(), s))
             failure = {Failure::What::Format, 0, "standard input"};
     } else {
-        failure = ReadDocumentFile(files[0], s);
+        failure = cli::WhenOpening(ReadDocumentFile(files[0], s));
     }
     if (failure)
         return cli::Report(err, kInfoPrefix, failure);

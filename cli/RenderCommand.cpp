@@ -80,10 +80,8 @@ Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, Wa
 
 // With the window's message for the same failure after the system's reason.
 Failure WriteSound(const std::string& path, const WaveBuffer& wave) {
-    Failure failure = WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
-    if (failure)
-        return {Failure::What::Sound, failure.code, Describe(failure) + " (" + kWaveFailed + ")"};
-    return failure;
+    return cli::WhenSaving(
+        WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize())), kWaveFailed);
 }
 
 int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::uint32_t seed, bool traceOn,

@@ -158,7 +158,7 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
             if (!LoadDocument(source.bytes.data(), source.bytes.size(), loaded))
                 return {Failure::What::Format, 0, shownPath};
         } else if (Failure failure = ReadDocumentFile(source.value, loaded)) {
-            return failure;
+            return cli::WhenOpening(failure);
         }
         settings.Open(loaded);
         if (settings.GetText()[0] == '\0')

@@ -41,6 +41,9 @@ inline constexpr const char* kUnexpectedFileFormat = "予期しないﾌｧｲ�
 inline constexpr const char* kCannotMakeSound = "擬音を作成できない文字列です";
 inline constexpr const char* kCannotRenderSettings = "この設定では擬音を作成できません";
 inline constexpr const char* kWaveFailed = "Waveファイルを作成できません";
+// The window's messages for a document that cannot be opened or saved; %1 is the file's name.
+inline constexpr const char* kCannotOpenFile = "ﾌｧｲﾙ %1 を開けません。";
+inline constexpr const char* kCannotSaveFile = "ﾌｧｲﾙ %1 を保存できません。";
 
 // One line in English, without a newline: "cannot open a.pmr: No such file or directory",
 // "a.pmr: not a Pomuron document (予期しないﾌｧｲﾙ形式です。)", or the detail for a failure that is not about a

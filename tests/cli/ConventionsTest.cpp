@@ -161,6 +161,15 @@ TEST(CliConventions, TheWindowsMessageFollowsTheEnglish) {
         {{"render", "か", "-o", dir.File("none/x.wav")},
          "pomuron-cli render: cannot create " + dir.File("none/x.wav") +
              ": No such file or directory (Waveファイルを作成できません)\n"},
+        {{"doc", "か", "-o", dir.File("none/x.pmr")},
+         "pomuron-cli doc: cannot create " + dir.File("none/x.pmr") + ": No such file or directory (ﾌｧｲﾙ " +
+             dir.File("none/x.pmr") + " を保存できません。)\n"},
+        {{"info", dir.File("missing.pmr")},
+         "pomuron-cli info: cannot open " + dir.File("missing.pmr") + ": No such file or directory (ﾌｧｲﾙ " +
+             dir.File("missing.pmr") + " を開けません。)\n"},
+        {{"render", "--doc", dir.File("missing.pmr"), "-o", "-"},
+         "pomuron-cli render: cannot open " + dir.File("missing.pmr") + ": No such file or directory (ﾌｧｲﾙ " +
+             dir.File("missing.pmr") + " を開けません。)\n"},
     };
     for (const auto& [args, said] : cases) {
         CliRun r = RunTool(args);
