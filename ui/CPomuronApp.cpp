@@ -12,6 +12,7 @@
 #include "Cp932.h"
 #include "SoundOutput.h"
 #include "Trace.h"
+#include "UiLanguage.h"
 #include "UiServices.h"
 
 // The resources are compiled into the static library: register them before the first icon.
@@ -20,13 +21,20 @@ static void InitResources() {
 }
 
 CPomuronApp::CPomuronApp(int& argc, char** argv)
-    : QApplication(argc, argv), services(std::make_unique<UiServices>()) {
+    : QApplication(argc, argv),
+      language(std::make_unique<UiLanguage>()),
+      services(std::make_unique<UiServices>()) {
     // A standard output whose reader has gone, or a file-size limit, makes a write fail (EPIPE,
     // EFBIG) instead of killing the window with the user's edits: trace lines are dropped, a
     // save or an export says it failed.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     InitResources();
+    if (!language->Apply(UiLanguage::Language::Japanese)) {
+        std::fprintf(stderr,
+                     "pomuron: Qt's Japanese translation (qtbase_ja.qm) is not installed; "
+                     "its dialogs stay in English\n");
+    }
     // The per-user settings (the recent-file list) live under Yoruzen/Pomuron.
     setOrganizationName(QStringLiteral("Yoruzen"));
     setApplicationName(QStringLiteral("Pomuron"));

@@ -6,6 +6,7 @@
 
 class CMainFrame;
 class CPomuronDoc;
+class UiLanguage;
 class UiServices;
 
 // The application: the one document, its main frame and view, and start-up.
@@ -28,10 +29,12 @@ public:
     CMainFrame* MainFrame() const { return frame.get(); }
     CPomuronDoc* Document() const { return doc.get(); }
     UiServices& Services() const { return *services; }
+    UiLanguage& Language() const { return *language; }
 
     void OnAppAbout();
 
 private:
+    std::unique_ptr<UiLanguage> language;
     std::unique_ptr<UiServices> services;
     std::unique_ptr<CPomuronDoc> doc;
     std::unique_ptr<CMainFrame> frame;

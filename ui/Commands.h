@@ -63,5 +63,5 @@ inline constexpr char WaveAllFilter[] = "すべてのファイル(*.*)";
 inline constexpr char WaveFailed[] = "Waveファイルを作成できません";
 inline constexpr char AboutCaption[] = "Pomuronのﾊﾞｰｼﾞｮﾝ情報";
 inline constexpr char AboutVersion[] = "Pomuron Version 0.12";
-inline constexpr char AboutSecondLine[] = "かなで書いた擬音を効果音にするプログラム (Linux 版)";
+inline constexpr char AboutSecondLine[] = "かなで書いた擬音を効果音にするプログラム";
 }  // namespace text

@@ -2,18 +2,47 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
+// The chooser's detail columns are sized for English words and dates: widen each (never narrow
+// it) to its heading and to what the folder shown holds, once the folder has been read.
+void WidenColumnsToContents(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!tree || !model)
+        return;
+    auto widen = [tree] {
+        QHeaderView* header = tree->header();
+        for (int column = 1; column < header->count(); ++column) {
+            int before = header->sectionSize(column);
+            tree->resizeColumnToContents(column);
+            if (header->sectionSize(column) < before)
+                header->resizeSection(column, before);
+        }
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, widen, Qt::QueuedConnection);
+    widen();
+}
+
 QString ShowFileDialog(QWidget* owner, const UiServices::FileDialog& d, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(owner, d.title, QString(), d.filters.join(QStringLiteral(";;")));
+    QFileDialog dialog(owner);
+    // Qt's own chooser, which speaks the program's language whatever the desktop's. Set first:
+    // the properties below go to whichever chooser this picks.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(d.title);
+    dialog.setNameFilters(d.filters);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(d.defaultSuffix);
     if (!d.proposal.isEmpty())
         dialog.selectFile(d.proposal);
+    WidenColumnsToContents(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

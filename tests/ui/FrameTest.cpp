@@ -2,20 +2,30 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 #include "CMainFrame.h"
+#include "CPomuronApp.h"
 #include "KeyLockState.h"
+#include "UiLanguage.h"
 #include "UiTestSupport.h"
 
 using namespace uitest;
@@ -240,7 +250,7 @@ private slots:
         Frame().Action(CommandId::AppAbout)->trigger();
         QCOMPARE(caption, Utf8("Pomuronのﾊﾞｰｼﾞｮﾝ情報"));
         QCOMPARE(version, QStringLiteral("Pomuron Version 0.12"));
-        QVERIFY(!second.isEmpty());
+        QCOMPARE(second, Utf8("かなで書いた擬音を効果音にするプログラム"));  // there is no other version
         QVERIFY(hasOk);
     }
 
@@ -279,6 +289,93 @@ private slots:
             QCOMPARE(Services().messages[0].message, message);
             QCOMPARE(Services().messages[0].icon, UiServices::Icon::None);
         }
+    }
+
+    void qtDialogsSpeakJapaneseWithReadableColumns() {
+        // A folder with a document in it, so that the chooser has a row of every kind to show.
+        QString folder = TempPath(QStringLiteral("chooser"));
+        WriteFile(folder + QStringLiteral("/voice.pmr"), "pm");
+        QDir().mkpath(folder + QStringLiteral("/sub.folder"));
+        // Qt's chooser brings back the column widths it was last closed with: start from its own.
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+        UiServices desktop;  // the real dialogs
+        QStringList buttons, elided;
+        QString lookIn, question;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+            for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons())
+                buttons << b->text();
+            auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+            QModelIndex root = model->index(folder);
+            if (!QTest::qWaitFor([&] { return model->rowCount(root) == 2; }, 5000))
+                elided << QStringLiteral("(the folder was not read)");
+            QTest::qWait(100);  // the columns are fitted once the folder has been read
+            // Every heading and every cell of the detail columns is shown whole.
+            int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+            for (int column = 1; column < model->columnCount(root); ++column) {
+                int room = tree->header()->sectionSize(column) - margin;
+                QStringList texts{model->headerData(column, Qt::Horizontal).toString()};
+                for (int row = 0; row < model->rowCount(root); ++row)
+                    texts << model->index(row, column, root).data().toString();
+                for (const QString& t : texts) {
+                    if (tree->fontMetrics().horizontalAdvance(t) > room)
+                        elided << t;
+                }
+            }
+            // Saving over an existing file asks first, in Japanese too.
+            QTimer::singleShot(0, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                question = box->text();
+                box->reject();
+            });
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("voice.pmr"));
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QString chosen = desktop.SaveFileName(&Frame(), {Utf8("名前を付けて保存"),
+                                                         folder + QStringLiteral("/new.pmr"),
+                                                         {Utf8("pomu ﾌｧｲﾙ (*.pmr)")},
+                                                         QStringLiteral("pmr")});
+        QCOMPARE(question, Utf8("voice.pmr は既に存在します。\n置き換えますか?"));
+        QVERIFY(chosen.isEmpty());  // the question was not answered Yes
+        QCOMPARE(lookIn, Utf8("アドレス:"));
+        QCOMPARE(buttons, (QStringList{Utf8("保存(&S)"), Utf8("キャンセル")}));
+        QCOMPARE(question, Utf8("voice.pmr は既に存在します。\n置き換えますか?"));
+        QVERIFY2(elided.isEmpty(), qPrintable(elided.join(QStringLiteral(" | "))));
+    }
+
+    void messageBoxesSpeakTheProgramsLanguage() {
+        QStringList texts;
+        auto read = [&] {
+            QTimer::singleShot(0, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                for (QAbstractButton* b : box->buttons())
+                    texts << b->text();
+                box->reject();
+            });
+        };
+        read();
+        QMessageBox::warning(&Frame(), QStringLiteral("Pomuron"), QStringLiteral("x"),
+                             QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(texts, (QStringList{QStringLiteral("OK"), Utf8("キャンセル")}));
+        // The language can be switched (a language menu will do it): Qt's texts follow.
+        texts.clear();
+        QVERIFY(App().Language().Apply(UiLanguage::Language::English));
+        read();
+        QMessageBox::warning(&Frame(), QStringLiteral("Pomuron"), QStringLiteral("x"),
+                             QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(App().Language().Apply(UiLanguage::Language::Japanese));
+        QCOMPARE(texts, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
     }
 
     void helpLooksBesideTheProgramNotInTheCurrentFolder() {
