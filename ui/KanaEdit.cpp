@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -229,4 +230,16 @@ void KanaEdit::dragEnterEvent(QDragEnterEvent* event) {
         return;
     }
     QLineEdit::dragEnterEvent(event);
+}
+
+void KanaEdit::focusOutEvent(QFocusEvent* event) {
+    // The menu bar takes the focus when a menu is opened from the keyboard (Alt+E). The line edit
+    // would drop its selection then, and with it Cut and Copy; keep it, as when a click opens the
+    // menu as a popup.
+    if (event->reason() == Qt::MenuBarFocusReason) {
+        QFocusEvent kept(event->type(), Qt::PopupFocusReason);
+        QLineEdit::focusOutEvent(&kept);
+        return;
+    }
+    QLineEdit::focusOutEvent(event);
 }

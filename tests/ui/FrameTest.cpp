@@ -24,6 +24,7 @@
 
 #include "CMainFrame.h"
 #include "CPomuronApp.h"
+#include "KanaEdit.h"
 #include "KeyLockState.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
@@ -153,6 +154,29 @@ private slots:
         QCOMPARE(Services().openDialogs.size(), 1);
         QCOMPARE(Services().openDialogs[0].filters,
                  (QStringList{Utf8("pomu ﾌｧｲﾙ (*.pmr)"), Utf8("すべてのﾌｧｲﾙ (*.*)")}));
+    }
+
+    void editMenuOpenedByKeyboardKeepsTheSelection() {
+        TypeKeys(&TextBox(), Utf8("どかん"));
+        TextBox().setSelection(0, 2);
+        QMenu* edit = MenuTitled(Utf8("ﾃｷｽﾄ編集(&E)"));
+        QTest::keyClick(&TextBox(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        // Cut and copy are offered, in the menu and on the toolbar alike (one action each).
+        QVERIFY(Frame().Action(CommandId::EditCut)->isEnabled());
+        QVERIFY(Frame().Action(CommandId::EditCopy)->isEnabled());
+        // Escape closes the menu, a second leaves the menu bar: the selection is still there.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTRY_VERIFY(!edit->isVisible());
+        if (QApplication::focusWidget() == Frame().menuBar())
+            QTest::keyClick(Frame().menuBar(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&TextBox()));
+        QCOMPARE(TextBox().selectedText(), Utf8("どか"));
+        // And the keyboard's way through the menu cuts it.
+        QTest::keyClick(&TextBox(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        QTest::keyClick(edit, Qt::Key_T);  // 切り取り(&T)
+        QTRY_COMPARE(TextBox().text(), Utf8("ん"));
     }
 
     void toolbarIsMovableWithOurImages() {
