@@ -41,6 +41,8 @@ namespace text {
 inline constexpr char AppTitle[] = "Pomuron";
 inline constexpr char IdleMessage[] = " ";
 inline constexpr char CannotMakeSound[] = "擬音を作成できない文字列です";
+inline constexpr char CannotUseCharacter[] = "この文字は使えません";
+inline constexpr char TextTooLong[] = "これ以上入力できません";
 inline constexpr char CannotRenderSettings[] = "この設定では擬音を作成できません";
 inline constexpr char Untitled[] = "無題";
 inline constexpr char SaveChanges[] = "%1 への変更を保存しますか?";

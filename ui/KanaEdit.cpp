@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStringView>
 #include <QValidator>
+#include <algorithm>
 
 #include "Commands.h"
 #include "Cp932.h"
@@ -77,35 +78,44 @@ Measure MeasureText(QStringView text) {
 
 // Refuses an edit that adds a character CP932 cannot hold or grows the text past the limit. A text
 // that already breaks a rule (one from a document file may) can still be edited and shortened,
-// as the Windows edit control lets a text longer than its limit shrink.
+// but never to more than the document's record holds.
 class Cp932LimitValidator : public QValidator {
 public:
-    Cp932LimitValidator(int limitBytesIn, QObject* parent) : QValidator(parent), limitBytes(limitBytesIn) {}
+    explicit Cp932LimitValidator(QObject* parent) : QValidator(parent) {}
 
     State validate(QString& input, int&) const override {
+        // The text as it stands is always taken (the line edit checks a text put in, too).
+        if (input == acceptedText)
+            return Acceptable;
         Measure m = MeasureText(input);
         if (m.unholdable > accepted.unholdable) {
             lastUnholdable = true;
             return Invalid;
         }
-        if (m.bytes > limitBytes && m.bytes > accepted.bytes) {
+        if (m.bytes > Room()) {
             lastUnholdable = false;
             return Invalid;
         }
         return Acceptable;
     }
 
-    void Accepted(const QString& text) { accepted = MeasureText(text); }
+    void Accepted(const QString& text) {
+        acceptedText = text;
+        accepted = MeasureText(text);
+    }
     bool LastUnholdable() const { return lastUnholdable; }
+    // The most bytes an edit may leave: the limit, or what the text already holds, up to the record.
+    int Room() const {
+        return std::max(KanaEdit::kLimitBytes, std::min(accepted.bytes, KanaEdit::kRecordBytes));
+    }
 
 private:
-    int limitBytes;
+    QString acceptedText;
     Measure accepted;
     mutable bool lastUnholdable = false;
 };
 
-KanaEdit::KanaEdit(QWidget* parent)
-    : QLineEdit(parent), validator(new Cp932LimitValidator(kLimitBytes, this)) {
+KanaEdit::KanaEdit(QWidget* parent) : QLineEdit(parent), validator(new Cp932LimitValidator(this)) {
     setValidator(validator);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { validator->Accepted(t); });
     connect(this, &QLineEdit::inputRejected, this, &KanaEdit::OnInputRejected);
@@ -148,7 +158,7 @@ void KanaEdit::PasteFitting() {
     QString kept = text();
     if (hasSelectedText())
         kept.remove(selectionStart(), selectedText().size());
-    int room = kLimitBytes - MeasureText(kept).bytes;
+    int room = validator->Room() - MeasureText(kept).bytes;
 
     // Take whole characters (a surrogate pair is one) while they fit.
     QString fitting;

@@ -24,13 +24,14 @@
 
 namespace {
 
-// The text handed to the document is at most 81 bytes; a cut never splits a double-byte character.
-std::string Cut81(const std::string& cp932) {
+// What the document's record can hold of a text, cut between characters. The text box never
+// holds more (its validator refuses it), so the document takes the box's text whole.
+std::string FitRecord(const std::string& cp932) {
     size_t end = 0;
     while (end < cp932.size()) {
         auto lead = static_cast<unsigned char>(cp932[end]);
         size_t n = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
-        if (end + n > 81)
+        if (end + n > static_cast<size_t>(KanaEdit::kRecordBytes))
             break;
         end += n;
     }
@@ -87,7 +88,7 @@ void CPomuronView::ConnectCommands() {
 void CPomuronView::OnTextChanged() {
     if (filling)
         return;
-    std::string text = Cut81(kanaEdit->Cp932Text());
+    std::string text = FitRecord(kanaEdit->Cp932Text());
     doc.SetText(text.c_str());
     SetLengthRange();
     doc.SetLengthScale(doc.GetLengthScale());
@@ -100,8 +101,8 @@ void CPomuronView::OnTextChanged() {
 }
 
 void CPomuronView::OnInputRefused(bool unholdable) {
-    if (unholdable)
-        frame.SetMessageText(QString::fromUtf8(text::CannotMakeSound));
+    // Says what was refused; the next edit brings back the message of the text itself.
+    frame.SetMessageText(QString::fromUtf8(unholdable ? text::CannotUseCharacter : text::TextTooLong));
 }
 
 void CPomuronView::OnPlay() {

@@ -167,6 +167,53 @@ private slots:
         QCOMPARE(QByteArray(Doc().GetText()), QByteArray("\x82\xa9"));
     }
 
+    void textLongerThanTheBoxStaysWholeInTheDocument_data() {
+        // The record holds 83 bytes; the box takes 80 from the keyboard. A document's longer text
+        // may be edited without growing; what the box shows is what the document holds.
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("edit");   // select the last character and type this; "-" deletes it
+        QTest::addColumn<QString>("shown");  // the box afterwards
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("bytes");                                 // of the document's text
+        const QByteArray kana41 = QByteArray("\x82\xa9").repeated(41);  // か x 41, 82 bytes
+        const QString ka = Utf8("か");
+        QTest::newRow("41 kana, the last replaced")
+            << kana41 << Utf8("き") << ka.repeated(40) + Utf8("き") << QStringLiteral(" ") << 82;
+        QTest::newRow("41 kana and a letter, the letter deleted")
+            << kana41 + "a" << QStringLiteral("-") << ka.repeated(41) << QStringLiteral(" ") << 82;
+        QTest::newRow("41 kana and a letter, the letter made a kana")
+            << kana41 + "a" << Utf8("き") << ka.repeated(41) + "a" << Utf8("これ以上入力できません") << 83;
+        QTest::newRow("41 kana, a kana added")
+            << kana41 << Utf8("かか") << ka.repeated(41) << Utf8("これ以上入力できません") << 82;
+    }
+    void textLongerThanTheBoxStaysWholeInTheDocument() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, edit);
+        QFETCH(QString, shown);
+        QFETCH(QString, status);
+        QFETCH(int, bytes);
+        QString path = TempPath(QStringLiteral("long-text.pmr"));
+        WriteBytes(path, DocumentBytes(file.constData()));
+        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+        TextBox().setFocus();
+        TextBox().setSelection(TextBox().text().size() - 1, 1);
+        if (edit == QStringLiteral("-"))
+            QTest::keyClick(&TextBox(), Qt::Key_Delete);
+        else
+            TypeKeys(&TextBox(), edit);
+        QCOMPARE(TextBox().text(), shown);
+        QCOMPARE(Frame().MessageText(), status);
+        QCOMPARE(QByteArray(Doc().GetText()), QByteArray::fromStdString(TextBox().Cp932Text()));
+        QCOMPARE(int(qstrlen(Doc().GetText())), bytes);
+        // Saved as shown.
+        QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!Doc().IsModified());
+        SynthSettings saved{};
+        std::string error;
+        QVERIFY(ReadDocumentFile(QFile::encodeName(path).toStdString(), saved, error));
+        QCOMPARE(QByteArray(saved.text), QByteArray::fromStdString(TextBox().Cp932Text()));
+    }
+
     void unreadableFileLeavesTheDocument() {
         TypeKeys(&TextBox(), Utf8("ぽ"));
         Services().answers = {UiServices::Answer::No};

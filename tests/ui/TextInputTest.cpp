@@ -1,6 +1,6 @@
 // Unicode that Shift-JIS cannot hold, however it arrives (typed, from an input method, pasted,
 // dropped), and pastes of 10 000 characters: the box keeps at most 80 bytes of what it can hold,
-// refuses the rest in the status bar, and goes on working. (The plain emoji, combining-mark,
+// refuses the rest with a message in the status bar, and goes on working. (The plain emoji, combining-mark,
 // right-to-left and NUL cases are in ViewTest.)
 #include <QApplication>
 #include <QClipboard>
@@ -59,30 +59,36 @@ private slots:
         QTest::addColumn<Way>("way");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("kept");  // what the box holds after ぽ and the input
+        QTest::addColumn<QString>("status");
         const QString po = Utf8("ぽ");
         const QString emoji = QString::fromUcs4(U"\U0001F600");
-        QTest::newRow("lone high surrogate pasted") << Way::Paste << QString(QChar(0xD83D)) << po;
-        QTest::newRow("lone low surrogate committed") << Way::Commit << QString(QChar(0xDE00)) << po;
+        const QString refused = Utf8("この文字は使えません");
+        QTest::newRow("lone high surrogate pasted") << Way::Paste << QString(QChar(0xD83D)) << po << refused;
+        QTest::newRow("lone low surrogate committed")
+            << Way::Commit << QString(QChar(0xDE00)) << po << refused;
         QTest::newRow("flag (two regional indicators) typed")
-            << Way::Type << QString::fromUcs4(U"\U0001F1EF\U0001F1F5") << po;
-        QTest::newRow("variation selector committed") << Way::Commit << Utf8("か\uFE0F") << po;
+            << Way::Type << QString::fromUcs4(U"\U0001F1EF\U0001F1F5") << po << refused;
+        QTest::newRow("variation selector committed") << Way::Commit << Utf8("か\uFE0F") << po << refused;
         QTest::newRow("combining voiced mark pasted, not silently composed")
-            << Way::Paste << Utf8("か\u3099") << po;
-        QTest::newRow("right-to-left mark and Arabic committed") << Way::Commit << Utf8("\u200Fمرحبا") << po;
-        QTest::newRow("emoji dropped") << Way::Drop << Utf8("か") + emoji << po;
-        QTest::newRow("10000 emoji pasted") << Way::Paste << Repeat(emoji, 10000) << po;
+            << Way::Paste << Utf8("か\u3099") << po << refused;
+        QTest::newRow("right-to-left mark and Arabic committed")
+            << Way::Commit << Utf8("\u200Fمرحبا") << po << refused;
+        QTest::newRow("emoji dropped") << Way::Drop << Utf8("か") + emoji << po << refused;
+        QTest::newRow("10000 emoji pasted") << Way::Paste << Repeat(emoji, 10000) << po << refused;
         QTest::newRow("emoji within what fits of a 10000-character paste")
-            << Way::Paste << Repeat(Utf8("か"), 10) + emoji + Repeat(Utf8("か"), 9989) << po;
+            << Way::Paste << Repeat(Utf8("か"), 10) + emoji + Repeat(Utf8("か"), 9989) << po << refused;
         QTest::newRow("NUL within what fits of a 10000-character paste")
-            << Way::Paste << Repeat(Utf8("か"), 3) + QChar(0) + Repeat(Utf8("か"), 9996) << po;
+            << Way::Paste << Repeat(Utf8("か"), 3) + QChar(0) + Repeat(Utf8("か"), 9996) << po << refused;
         // Held, but not kana: the box fills to 80 bytes and the status says no sound can be made.
         QTest::newRow("10000 half-width katakana pasted")
-            << Way::Paste << Repeat(Utf8("ｶ"), 10000) << po + Repeat(Utf8("ｶ"), 78);
+            << Way::Paste << Repeat(Utf8("ｶ"), 10000) << po + Repeat(Utf8("ｶ"), 78)
+            << Utf8("擬音を作成できない文字列です");
     }
     void arrivesAndIsHeldOrRefused() {
         QFETCH(Way, way);
         QFETCH(QString, input);
         QFETCH(QString, kept);
+        QFETCH(QString, status);
         ReplaceText(Utf8("ぽ"));
         QCOMPARE(Frame().MessageText(), QStringLiteral(" "));
         switch (way) {
@@ -103,8 +109,8 @@ private slots:
         QCOMPARE(TextBox().text(), kept);
         QVERIFY(Cp932Bytes(TextBox().text()) <= 80);
         QVERIFY(qstrlen(Doc().GetText()) <= 80);
-        QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
-        QVERIFY(!View().PlayEnabled() || kept == Utf8("ぽ"));
+        QCOMPARE(Frame().MessageText(), status);
+        QCOMPARE(View().PlayEnabled(), kept == Utf8("ぽ"));
 
         // The program goes on: the next edit is taken as ever.
         ReplaceText(Utf8("ぽん"));

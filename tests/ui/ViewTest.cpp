@@ -163,6 +163,7 @@ private slots:
         QCOMPARE(TextBox().text(), Kana(40));
         TypeKeys(&TextBox(), Utf8("か"));
         QCOMPARE(TextBox().text(), Kana(40));
+        QCOMPARE(Frame().MessageText(), Utf8("これ以上入力できません"));
 
         // Bytes, not characters: 39 kana and two letters fill the 80.
         ReplaceText(Kana(39) + QStringLiteral("a"));
@@ -225,8 +226,10 @@ private slots:
             CommitText(&TextBox(), input);
         }
         QCOMPARE(TextBox().text(), Utf8("ぽ"));
-        QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
-        // The program goes on: the next edit is taken.
+        // The status says what happened; the text itself is a sound word still.
+        QCOMPARE(Frame().MessageText(), Utf8("この文字は使えません"));
+        QVERIFY(SoundButtonsEnabled());
+        // The program goes on: the next edit is taken, and the message goes.
         TypeKeys(&TextBox(), Utf8("ん"));
         QCOMPARE(TextBox().text(), Utf8("ぽん"));
         QCOMPARE(Frame().MessageText(), QStringLiteral(" "));
