@@ -273,16 +273,20 @@ void CMainFrame::OnHelp() {
             break;
         }
     }
-    QString message;
     if (page.isEmpty()) {
-        message = QString::fromUtf8(anyFolder ? text::ManualNotFound : text::ManualPathNotFound);
-    } else if (!services.OpenUrl(QUrl::fromLocalFile(page))) {
-        message = QString::fromUtf8(text::ManualCannotOpen);
+        ShowHelpError(QString::fromUtf8(anyFolder ? text::ManualNotFound : text::ManualPathNotFound));
+        return;
     }
-    if (!message.isEmpty()) {
-        services.Message(this, QString::fromUtf8(text::ErrorCaption), message, UiServices::Buttons::Ok,
-                         UiServices::Icon::None);
-    }
+    // Whether a program took the page is known once the desktop's opener has ended.
+    services.OpenUrl(QUrl::fromLocalFile(page), this, [this](bool opened) {
+        if (!opened)
+            ShowHelpError(QString::fromUtf8(text::ManualCannotOpen));
+    });
+}
+
+void CMainFrame::ShowHelpError(const QString& message) {
+    services.Message(this, QString::fromUtf8(text::ErrorCaption), message, UiServices::Buttons::Ok,
+                     UiServices::Icon::None);
 }
 
 void CMainFrame::FitToForm() {

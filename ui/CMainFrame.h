@@ -78,6 +78,7 @@ private:
     void OpenRecent(int index);
     void OnFileOpen();
     void UpdateIndicators();
+    void ShowHelpError(const QString& message);
     bool SaveTo(const QString& path);
 
     CPomuronDoc& doc;

@@ -6,7 +6,10 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeView>
+
+#include "UrlOpener.h"
 
 namespace {
 
@@ -84,6 +87,18 @@ QString UiServices::OpenFileName(QWidget* owner, const FileDialog& dialog) {
     return ShowFileDialog(owner, dialog, QFileDialog::AcceptOpen);
 }
 
-bool UiServices::OpenUrl(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+void UiServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) {
+    // xdg-open's exit status tells whether a program took the file; without it, Qt looks for a
+    // browser of its own and can tell only whether one started.
+    QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        done(QDesktopServices::openUrl(url));
+        return;
+    }
+    auto* opener = new UrlOpener(xdgOpen, context);
+    QObject::connect(opener, &UrlOpener::Finished, context, [opener, done](bool opened) {
+        opener->deleteLater();
+        done(opened);
+    });
+    opener->Open(url);
 }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
+class QObject;
 class QWidget;
 
 // The desktop services that the frame and the view ask the user through: message boxes, file
@@ -29,6 +31,7 @@ public:
     // The chosen path, or an empty string when the user cancelled.
     virtual QString SaveFileName(QWidget* owner, const FileDialog& dialog);
     virtual QString OpenFileName(QWidget* owner, const FileDialog& dialog);
-    // Hands a local file to the desktop's default program for it; false when that failed.
-    virtual bool OpenUrl(const QUrl& url);
+    // Hands a local file to the desktop's default program for it. done tells whether that worked,
+    // later (once the opener has ended) or at once; not at all once context has been destroyed.
+    virtual void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool opened)> done);
 };

@@ -402,6 +402,46 @@ private slots:
         QCOMPARE(texts, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
     }
 
+    void helpTellsWhenNoProgramOpensTheManual_data() {
+        QTest::addColumn<int>("exitStatus");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no program for the page") << 3 << true;
+        QTest::newRow("the program failed") << 4 << true;
+    }
+    void helpTellsWhenNoProgramOpensTheManual() {
+        QFETCH(int, exitStatus);
+        QFETCH(bool, told);
+        // A desktop opener of our own on PATH, which notes what it was asked to open.
+        QString bin = TempPath(QStringLiteral("bin"));
+        QString asked = TempPath(QStringLiteral("opener-asked"));
+        QFile::remove(asked);
+        WriteFile(
+            bin + QStringLiteral("/xdg-open"),
+            QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(asked).arg(exitStatus).toUtf8());
+        QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+        WriteFile(TempPath(QStringLiteral("help/manual/index.html")), "<html></html>");
+        Frame().SetManualFolders({TempPath(QStringLiteral("help/manual"))});
+        Services().realOpener = true;
+        Frame().Action(CommandId::Help)->trigger();
+        QTRY_COMPARE(Services().openerAnswers, QList<bool>{!told});
+        qputenv("PATH", path);
+        QFile f(asked);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().trimmed(),
+                 QFile::encodeName(TempPath(QStringLiteral("help/manual/index.html"))));
+        if (told) {
+            QCOMPARE(Services().messages.size(), 1);
+            QCOMPARE(Services().messages[0].caption, Utf8("エラー"));
+            QCOMPARE(Services().messages[0].message, Utf8("説明書を開けません"));
+        } else {
+            QCOMPARE(Services().messages.size(), 0);
+        }
+    }
+
     void helpLooksBesideTheProgramNotInTheCurrentFolder() {
         QStringList folders = Frame().ManualFolders();
         QVERIFY(folders.size() >= 2);

@@ -23,6 +23,8 @@ void FakeServices::Reset() {
     openAnswers.clear();
     openedUrls.clear();
     openUrlResult = true;
+    realOpener = false;
+    openerAnswers.clear();
     unexpectedQuestions = 0;
 }
 
@@ -48,9 +50,16 @@ QString FakeServices::OpenFileName(QWidget*, const FileDialog& dialog) {
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
-bool FakeServices::OpenUrl(const QUrl& url) {
+void FakeServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) {
     openedUrls.append(url);
-    return openUrlResult;
+    if (realOpener) {
+        UiServices::OpenUrl(url, context, [this, done](bool opened) {
+            openerAnswers.append(opened);
+            done(opened);
+        });
+    } else {
+        done(openUrlResult);
+    }
 }
 
 namespace uitest {

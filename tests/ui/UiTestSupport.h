@@ -39,6 +39,9 @@ public:
     QStringList openAnswers;
     QList<QUrl> openedUrls;
     bool openUrlResult = true;
+    // Open with the desktop's real opener (found on PATH) instead of answering openUrlResult.
+    bool realOpener = false;
+    QList<bool> openerAnswers;  // what the real opener answered, in order
     int unexpectedQuestions = 0;
 
     void Reset();
@@ -48,7 +51,7 @@ public:
                    Icon icon) override;
     QString SaveFileName(QWidget* owner, const FileDialog& dialog) override;
     QString OpenFileName(QWidget* owner, const FileDialog& dialog) override;
-    bool OpenUrl(const QUrl& url) override;
+    void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) override;
 };
 
 namespace uitest {
