@@ -15,6 +15,7 @@
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "DocumentFile.h"
+#include "FileMessage.h"
 #include "UiServices.h"
 
 namespace {
@@ -89,9 +90,10 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& pathIn) {
     Failure failure;
     if (!doc.OnOpenDocument(BytesOf(path), failure)) {
         const bool notADocument = failure.what == Failure::What::Format;
-        services.Message(this, QString::fromUtf8(text::AppTitle),
-                         QString::fromStdString(notADocument ? kUnexpectedFileFormat : Describe(failure)),
-                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
+        QString message = notADocument ? QString::fromUtf8(kUnexpectedFileFormat)
+                                       : FileMessage::For(FileMessage::Command::Open, path, failure);
+        services.Message(this, QString::fromUtf8(text::AppTitle), message, UiServices::Buttons::Ok,
+                         UiServices::Icon::Warning);
         // A file that is not a document has been half read: the document starts anew. A file
         // that could not be read at all has left it as it was.
         if (notADocument) {
@@ -111,8 +113,9 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& pathIn) {
 bool CMainFrame::SaveTo(const QString& path) {
     Failure failure;
     if (!doc.OnSaveDocument(BytesOf(path), failure)) {
-        services.Message(this, QString::fromUtf8(text::AppTitle), QString::fromStdString(Describe(failure)),
-                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
+        services.Message(this, QString::fromUtf8(text::AppTitle),
+                         FileMessage::For(FileMessage::Command::Save, path, failure), UiServices::Buttons::Ok,
+                         UiServices::Icon::Warning);
         return false;
     }
     recentFiles.Add(path);

@@ -18,6 +18,7 @@
 #include "CMainFrame.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "FileMessage.h"
 #include "KanaEdit.h"
 #include "SoundOutput.h"
 #include "UiServices.h"
@@ -177,17 +178,23 @@ void CPomuronView::OnConvertToWave() {
         return;
 
     bool written = false;
+    // Why the file could not be written; nothing more to say when there was no sound to write.
+    Failure failure;
     if (doc.GetCurrentJob()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (WaitForImage()) {
             PlaybackJob* job = doc.GetCurrentJob();
-            written = job && !WriteFileAtomically(QFile::encodeName(path).toStdString(), job->Wave().Image(),
-                                                  static_cast<std::size_t>(job->Wave().ImageSize()));
+            if (job) {
+                failure = WriteFileAtomically(QFile::encodeName(path).toStdString(), job->Wave().Image(),
+                                              static_cast<std::size_t>(job->Wave().ImageSize()));
+                written = !failure;
+            }
         }
         QApplication::restoreOverrideCursor();
     }
     if (!written) {
-        frame.Services().Message(this, QString::fromUtf8(text::AppTitle), QString::fromUtf8(text::WaveFailed),
+        frame.Services().Message(this, QString::fromUtf8(text::AppTitle),
+                                 FileMessage::For(FileMessage::Command::ExportWave, path, failure),
                                  UiServices::Buttons::Ok, UiServices::Icon::None);
     }
 }

@@ -1,5 +1,7 @@
 // Documents through the window: save and open, refused files, the recent-file list, the question
 // before a modified document is replaced, the command line, dropped files, and the WAVE export.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
+
+#include <cerrno>
 #include <cstring>
 
 #include "CMainFrame.h"
@@ -390,26 +394,85 @@ private slots:
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
-    void exportFailureIsReported_data() {
-        QTest::addColumn<QString>("target");
-        QTest::newRow("folder that is a file") << "plain.txt/out.wav";
-        QTest::newRow("folder that does not exist") << "no/such/folder/out.wav";
+    void failedFileCommandsSayWhyInJapanese_data() {
+        QTest::addColumn<QString>("command");  // open, save as, export
+        QTest::addColumn<QString>("target");   // in the test's folder; LONG is a name of 300 bytes
+        QTest::addColumn<QString>("first");    // the message's first line; %1 is the path
+        QTest::addColumn<QString>("reason");   // its second line
+        const QString open = Utf8("ﾌｧｲﾙ %1 を開けません。");
+        const QString save = Utf8("ﾌｧｲﾙ %1 を保存できません。");
+        const QString wave = Utf8("Waveファイルを作成できません");
+        const QString missing = Utf8("ﾌｧｲﾙまたはﾌｫﾙﾀﾞが見つかりません。");
+        const QString folder = Utf8("ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。");
+        const QString tooLong = Utf8("ﾌｧｲﾙ名が長すぎます。");
+        const QString notFolder = QString::fromLocal8Bit(std::strerror(ENOTDIR));  // the system's words
+        QTest::newRow("open: no such file") << "open"
+                                            << "missing.pmr" << open << missing;
+        QTest::newRow("open: a folder") << "open"
+                                        << "folder" << open << folder;
+        QTest::newRow("open: name too long") << "open"
+                                             << "LONG" << open << tooLong;
+        QTest::newRow("open: a pipe") << "open"
+                                      << "pipe.pmr" << open << Utf8("通常のﾌｧｲﾙではありません。");
+        QTest::newRow("open: permission denied") << "open"
+                                                 << "locked.pmr" << open << Utf8("ｱｸｾｽが拒否されました。");
+        QTest::newRow("open: a file for a folder") << "open"
+                                                   << "plain.txt/x.pmr" << open << notFolder;
+        QTest::newRow("save as: no such folder") << "save as"
+                                                 << "no/such/x.pmr" << save << missing;
+        QTest::newRow("save as: over a folder") << "save as"
+                                                << "folder" << save << folder;
+        QTest::newRow("save as: name too long") << "save as"
+                                                << "LONG" << save << tooLong;
+        QTest::newRow("export: no such folder") << "export"
+                                                << "no/such/out.wav" << wave << missing;
+        QTest::newRow("export: a file for a folder") << "export"
+                                                     << "plain.txt/out.wav" << wave << notFolder;
+        QTest::newRow("export: over a folder") << "export"
+                                               << "folder" << wave << folder;
     }
-    void exportFailureIsReported() {
+    void failedFileCommandsSayWhyInJapanese() {
+        QFETCH(QString, command);
         QFETCH(QString, target);
+        QFETCH(QString, first);
+        QFETCH(QString, reason);
         WriteBytes(TempPath(QStringLiteral("plain.txt")), "x");
+        QDir().mkpath(TempPath(QStringLiteral("folder")));
+        ::mkfifo(QFile::encodeName(TempPath(QStringLiteral("pipe.pmr"))).constData(), 0600);
+        WriteBytes(TempPath(QStringLiteral("locked.pmr")), DocumentBytes("\x82\xa9"));
+        QFile::setPermissions(TempPath(QStringLiteral("locked.pmr")), QFileDevice::Permissions());
+        if (target == QStringLiteral("locked.pmr") && ::geteuid() == 0)
+            QSKIP("permission bits do not stop root");
+        const QString path =
+            TempPath(target == QStringLiteral("LONG") ? QString(300, QLatin1Char('a')) : target);
+
         TypeKeys(&TextBox(), Utf8("ぽ"));
-        Services().saveAnswers = {TempPath(target)};
-        Frame().Action(CommandId::ConvertToWave)->trigger();
-        QCOMPARE(Services().messages.size(), 1);
-        QCOMPARE(Services().messages[0].message, Utf8("Waveファイルを作成できません"));
-        QCOMPARE(Services().messages[0].caption, QStringLiteral("Pomuron"));
-        QCOMPARE(Services().messages[0].icon, UiServices::Icon::None);
+        Services().answers = {UiServices::Answer::No};
+        if (command == QStringLiteral("open")) {
+            QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Failed);
+        } else {
+            Services().saveAnswers = {path};
+            Frame()
+                .Action(command == QStringLiteral("export") ? CommandId::ConvertToWave
+                                                            : CommandId::FileSaveAs)
+                ->trigger();
+        }
+        // Told once, in the program's language, and nothing the user made is lost.
+        QCOMPARE(Services().LastMessage(), first.arg(path) + QLatin1Char('\n') + reason);
+        QCOMPARE(Services().messages.last().caption, QStringLiteral("Pomuron"));
+        QCOMPARE(Services().messages.last().icon,
+                 command == QStringLiteral("export") ? UiServices::Icon::None : UiServices::Icon::Warning);
+        QCOMPARE(TextBox().text(), Utf8("ぽ"));
+        QVERIFY(Doc().IsModified());
+        QVERIFY(Doc().GetPathName().empty());
         // The user can try again.
-        Services().saveAnswers = {TempPath(QStringLiteral("again.wav"))};
-        Frame().Action(CommandId::ConvertToWave)->trigger();
-        QCOMPARE(Services().messages.size(), 1);
-        QVERIFY(QFile::exists(TempPath(QStringLiteral("again.wav"))));
+        if (command == QStringLiteral("export")) {
+            int told = Services().messages.size();
+            Services().saveAnswers = {TempPath(QStringLiteral("again.wav"))};
+            Frame().Action(CommandId::ConvertToWave)->trigger();
+            QCOMPARE(Services().messages.size(), told);
+            QVERIFY(QFile::exists(TempPath(QStringLiteral("again.wav"))));
+        }
     }
 
     void exportOfASoundThatCannotRenderEnds() {

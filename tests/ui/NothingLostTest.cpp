@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QWindow>
+#include <cerrno>
 #include <cstring>
 
 #include "CMainFrame.h"
@@ -56,6 +57,22 @@ void DropFile(const QString& path) {
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Frame(), &drop);
     QTest::qWait(50);  // the file opens once the drop has been answered
+}
+
+// The second line of a failed save's message for the failures a folder can be armed with.
+QString JapaneseReason(int error) {
+    switch (error) {
+        case EROFS:
+            return Utf8("読み取り専用のﾌｧｲﾙ ｼｽﾃﾑです。");
+        case EACCES:
+            return Utf8("ｱｸｾｽが拒否されました。");
+        case ENOSPC:
+            return Utf8("ﾃﾞｨｽｸがいっぱいです。");
+        case EFBIG:
+            return Utf8("ﾌｧｲﾙが大きすぎます。");
+        default:
+            return QStringLiteral("(no reason written for errno %1)").arg(error);
+    }
 }
 
 QStringList Strings(const std::vector<std::string>& names) {
@@ -121,13 +138,15 @@ private slots:
 
         // Told once, in so many words.
         QCOMPARE(Services().messages.size(), 1);
-        if (command == QStringLiteral("export")) {
-            QCOMPARE(Services().LastMessage(), Utf8("Waveファイルを作成できません"));
-        } else {
-            QVERIFY2(
-                Services().LastMessage().contains(QString::fromUtf8(std::strerror(folder.ExpectedError()))),
-                qPrintable(Services().LastMessage()));
-        }
+        const QString written = command == QStringLiteral("export")                ? wave
+                                : command == QStringLiteral("save as over a file") ? other
+                                : command == QStringLiteral("save as") ? Q(folder.File("copy.pmr"))
+                                                                       : song;
+        const QString first = command == QStringLiteral("export")
+                                  ? Utf8("Waveファイルを作成できません")
+                                  : Utf8("ﾌｧｲﾙ %1 を保存できません。").arg(written);
+        QCOMPARE(Services().LastMessage(),
+                 first + QLatin1Char('\n') + JapaneseReason(folder.ExpectedError()));
         // Every file as it was, nothing new beside them; the edits still there and still unsaved.
         QCOMPARE(ReadBytes(song), songBytes);
         QCOMPARE(ReadBytes(other), otherBytes);
@@ -209,9 +228,9 @@ private slots:
         QCOMPARE(Services().messages.size(), 3);
         QCOMPARE(Services().messages[1].buttons, UiServices::Buttons::YesNoCancel);
         QCOMPARE(Services().messages[2].buttons, UiServices::Buttons::Ok);
-        QVERIFY2(
-            Services().messages[2].message.contains(QString::fromUtf8(std::strerror(folder.ExpectedError()))),
-            qPrintable(Services().messages[2].message));
+        QCOMPARE(Services().messages[2].message, Utf8("ﾌｧｲﾙ %1 を保存できません。").arg(first) +
+                                                     QLatin1Char('\n') +
+                                                     JapaneseReason(folder.ExpectedError()));
         stayed();
         QCOMPARE(Strings(folder.Entries()), (QStringList{"first.pmr", "other.pmr"}));
 
