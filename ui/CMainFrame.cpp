@@ -6,14 +6,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScrollArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "FormScrollArea.h"
 #include "UiServices.h"
 
 #ifndef POMURON_DATA_DIR
@@ -56,15 +58,12 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* pare
     CreateStatusBar();
 
     view = new CPomuronView(doc, *this);
-    scroller = new QScrollArea(this);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(view);
+    scroller = new FormScrollArea(view, this);
     setCentralWidget(scroller);
 
     setAcceptDrops(true);
     UpdateTitle();
-    adjustSize();
+    FitToForm();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -230,12 +229,34 @@ void CMainFrame::CreateStatusBar() {
     }
     UpdateIndicators();
     indicatorTimer = startTimer(250);
+    FitMessagePane();
+}
+
+void CMainFrame::FitMessagePane() {
+    // A prompt is written over the message pane and stops at the first key pane: keep the room for
+    // the longest prompt and the longest message.
+    QStringList texts{QString::fromUtf8(text::CannotMakeSound), QString::fromUtf8(text::CannotRenderSettings),
+                      QString::fromUtf8(text::CannotUseCharacter), QString::fromUtf8(text::TextTooLong)};
+    for (const QAction* a : findChildren<QAction*>())
+        texts << a->statusTip();
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, messagePane->fontMetrics().horizontalAdvance(t));
+    // The status bar leaves 6 pixels before a prompt and 2 before the key panes.
+    messagePane->setMinimumWidth(widest + 8);
 }
 
 void CMainFrame::UpdateIndicators() {
     // A lock that is off, or whose state the platform does not tell, is shown grayed.
     for (const Indicator& i : indicators)
         i.pane->setEnabled(keyLocks.Query(i.lock) == KeyLockState::State::On);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The window is never made narrower than its status bar's set minimum (not its wish): set it
+    // now that the bar has laid out its panes and its size grip.
+    statusBar()->setMinimumWidth(statusBar()->minimumSizeHint().width());
 }
 
 void CMainFrame::timerEvent(QTimerEvent* event) {
@@ -291,7 +312,9 @@ void CMainFrame::ShowHelpError(const QString& message) {
 
 void CMainFrame::FitToForm() {
     if (!isVisible()) {
-        adjustSize();
+        // As large as the form asks, within the screen (adjustSize would stop at two thirds of it).
+        QSize room = screen() ? screen()->availableSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(room));
         return;
     }
     QSize chrome = size() - scroller->viewport()->size();

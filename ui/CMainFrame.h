@@ -13,7 +13,7 @@ class CPomuronView;
 class QAction;
 class QLabel;
 class QMenu;
-class QScrollArea;
+class FormScrollArea;
 class QToolBar;
 class UiServices;
 
@@ -66,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -78,13 +79,14 @@ private:
     void OpenRecent(int index);
     void OnFileOpen();
     void UpdateIndicators();
+    void FitMessagePane();
     void ShowHelpError(const QString& message);
     bool SaveTo(const QString& path);
 
     CPomuronDoc& doc;
     UiServices& services;
     CPomuronView* view = nullptr;
-    QScrollArea* scroller = nullptr;
+    FormScrollArea* scroller = nullptr;
     QToolBar* toolBar = nullptr;
     QMenu* fileMenu = nullptr;
     QAction* recentPlaceholder = nullptr;

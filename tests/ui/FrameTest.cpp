@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -24,6 +26,7 @@
 
 #include "CMainFrame.h"
 #include "CPomuronApp.h"
+#include "CPomuronView.h"
 #include "KanaEdit.h"
 #include "KeyLockState.h"
 #include "UiLanguage.h"
@@ -237,6 +240,80 @@ private slots:
         QVERIFY(Frame().statusBar()->currentMessage().isEmpty());
         QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
         QVERIFY(Child<QLabel>("messagePane")->isVisible());
+    }
+
+    void everyPromptFitsBesideTheKeyPanes_data() {
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("as the window opens") << false;
+        QTest::newRow("made as small as it goes") << true;
+    }
+    void everyPromptFitsBesideTheKeyPanes() {
+        QFETCH(bool, smallest);
+        if (smallest)
+            Frame().resize(Frame().minimumSizeHint());
+        QTest::qWait(20);
+        QStatusBar* bar = Frame().statusBar();
+        // The status bar writes a prompt from its left edge to the first key pane.
+        int room = Child<QLabel>("indicatorKana")->x() - 2 - 6;
+        QStringList texts;
+        for (QAction* a : Frame().findChildren<QAction*>())
+            texts << a->statusTip();
+        texts << Utf8("擬音を作成できない文字列です") << Utf8("この設定では擬音を作成できません")
+              << Utf8("この文字は使えません") << Utf8("これ以上入力できません");
+        QStringList cut;
+        for (const QString& t : texts) {
+            if (bar->fontMetrics().horizontalAdvance(t) > room)
+                cut << t;
+        }
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(QStringLiteral("room %1: ").arg(room) + cut.join(QStringLiteral(" | "))));
+    }
+
+    void windowFitsItsFormUnderAnyFont_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::newRow("the desktop's font") << QString() << 0;
+        QTest::newRow("IPA Gothic") << QStringLiteral("IPAGothic") << 10;
+        QTest::newRow("IPA P Gothic, large") << QStringLiteral("IPAPGothic") << 14;
+        QTest::newRow("DejaVu Sans, small") << QStringLiteral("DejaVu Sans") << 8;
+    }
+    void windowFitsItsFormUnderAnyFont() {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        const QFont before = QApplication::font();
+        if (!family.isEmpty())
+            QApplication::setFont(QFont(family, points));
+        QVERIFY(Start());
+        auto* scroller = Frame().findChild<QScrollArea*>();
+        const QSize form = View().sizeHint();
+        const QSize shown = scroller->viewport()->size();
+        const bool bars =
+            scroller->horizontalScrollBar()->isVisible() || scroller->verticalScrollBar()->isVisible();
+        QApplication::setFont(before);
+        QVERIFY(Start());
+        QVERIFY2(!bars, qPrintable(QStringLiteral("form %1x%2 in %3x%4")
+                                       .arg(form.width())
+                                       .arg(form.height())
+                                       .arg(shown.width())
+                                       .arg(shown.height())));
+        QVERIFY(shown.width() >= form.width() && shown.height() >= form.height());
+    }
+
+    void tabVisitsOnlyWhatShowsTheFocus() {
+        TypeKeys(&TextBox(), Utf8("ぽん"));  // the sound buttons take the focus only when enabled
+        QStringList visited;
+        QWidget* start = &TextBox();
+        start->setFocus();
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            if (w == start)
+                break;
+            visited << (w ? w->objectName() : QStringLiteral("(none)"));
+        }
+        QCOMPARE(visited,
+                 (QStringList{"lengthSlider", "volumeSlider", "intonationSlider", "pitchSlider", "rateList",
+                              "bitsList", "stopButton", "playButton", "playImmediatelyButton"}));
     }
 
     void lockStatesComeFromTheKeyboardLeds() {
