@@ -50,8 +50,8 @@ public:
     void OnEditUndo();
     void OnSelectAll();
 
-    // The proposed file name for the WAVE export of a document at path: everything after the
-    // path's last "." becomes "wav"; a path without "." is proposed as it is.
+    // The proposed file name for the WAVE export of a document at path: the file name's extension
+    // becomes "wav"; a name without one gets ".wav". Empty for an untitled document.
     static QString ProposedWaveName(const QString& documentPath);
 
 protected:

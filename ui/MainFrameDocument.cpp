@@ -27,6 +27,18 @@ std::string BytesOf(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// A dropped file is read, never taken: the drop is answered as a copy, whatever the source
+// proposed, so that the source never deletes its file. A source that offers only a move is refused.
+bool AnswerCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 QStringList DocumentFilters() {
     return {QString::fromUtf8(text::DocumentFilter), QString::fromUtf8(text::AllFilesFilter)};
 }
@@ -191,10 +203,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            event->acceptProposedAction();
+            AnswerCopy(event);
             return;
         }
     }
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->isAccepted())
+        AnswerCopy(event);
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
@@ -202,7 +219,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;
-        event->acceptProposedAction();
+        if (!AnswerCopy(event))
+            return;
         activateWindow();
         // Opened once the drop has been answered: the save question must not run inside it.
         QString path = url.toLocalFile();

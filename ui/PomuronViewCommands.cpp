@@ -137,8 +137,14 @@ void CPomuronView::OnPlayImmediatelyCommand() {
 }
 
 QString CPomuronView::ProposedWaveName(const QString& documentPath) {
+    if (documentPath.isEmpty())
+        return documentPath;
+    // The file name's extension, not a dot in a folder's name (nor a hidden file's leading dot).
+    qsizetype name = documentPath.lastIndexOf(QLatin1Char('/')) + 1;
     qsizetype dot = documentPath.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? documentPath : documentPath.left(dot + 1) + QStringLiteral("wav");
+    if (dot > name)
+        return documentPath.left(dot + 1) + QStringLiteral("wav");
+    return documentPath + QStringLiteral(".wav");
 }
 
 bool CPomuronView::WaitForImage() {

@@ -339,6 +339,45 @@ private slots:
         QCOMPARE(Frame().windowTitle(), Utf8("無題 - Pomuron"));
     }
 
+    void dropIsAnsweredAsACopy_data() {
+        QTest::addColumn<int>("offered");  // the source's actions
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("copy or move, Shift held (a move proposed)")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("copy or move") << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::NoModifier) << true;
+        QTest::newRow("move only: refused") << int(Qt::MoveAction) << int(Qt::NoModifier) << false;
+    }
+    void dropIsAnsweredAsACopy() {
+        QFETCH(int, offered);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        QString path = WriteDocument(QStringLiteral("dropped.pmr"), "\x82\xd2");  // ぴ
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = Frame().rect().center();
+        const auto actions = Qt::DropActions(offered);
+        const auto keys = Qt::KeyboardModifiers(modifiers);
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(&Frame(), &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, keys);
+        move.setAccepted(enter.isAccepted());
+        QApplication::sendEvent(&Frame(), &move);
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(&Frame(), &drop);
+        QCOMPARE(drop.isAccepted(), opens);
+        if (opens) {
+            QCOMPARE(enter.dropAction(), Qt::CopyAction);
+            QCOMPARE(move.dropAction(), Qt::CopyAction);
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+            QTRY_COMPARE(QString::fromStdString(Doc().GetPathName()), path);
+        } else {
+            QVERIFY(!enter.isAccepted());
+            QTest::qWait(50);  // the open would follow the drop at once
+            QVERIFY(Doc().GetPathName().empty());
+        }
+    }
+
     void droppedFileIsOpened() {
         QString path = WriteDocument(QStringLiteral("dropped.pmr"), "\x82\xd2");  // ぴ
         DropFile(path);
@@ -353,9 +392,11 @@ private slots:
         QTest::newRow("beside the document") << "/home/u/song.pmr"
                                              << "/home/u/song.wav";
         QTest::newRow("no extension") << "/home/u/song"
-                                      << "/home/u/song";
-        QTest::newRow("dot in a folder") << "/home/u.v/song"
-                                         << "/home/u.wav";
+                                      << "/home/u/song.wav";
+        QTest::newRow("dot in a folder") << "/home/u/my.dir/voice"
+                                         << "/home/u/my.dir/voice.wav";
+        QTest::newRow("hidden file") << "/home/u/.voice"
+                                     << "/home/u/.voice.wav";
         QTest::newRow("two dots") << "/a/b.c.pmr"
                                   << "/a/b.c.wav";
     }
