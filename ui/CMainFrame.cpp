@@ -171,6 +171,11 @@ void CMainFrame::CreateMenus() {
                 view->UpdateCommandStates();
         });
     }
+    // Another window may have opened or saved a document since: show the list as it is now.
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] {
+        recentFiles.Load();
+        RebuildRecentMenu();
+    });
     RebuildRecentMenu();
 }
 

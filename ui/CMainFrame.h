@@ -44,6 +44,8 @@ public:
 
     bool NewDocument();
     OpenResult OpenDocumentFile(const QString& path);
+    // The same for a path as the system names it (a command-line argument need not be UTF-8).
+    OpenResult OpenDocumentPath(const QByteArray& path);
     bool SaveDocument();
     bool SaveDocumentAs();
     // Asks whether to save a modified document first. False when the user cancelled or the
@@ -77,12 +79,12 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void RebuildRecentMenu();
-    void OpenRecent(int index);
+    void OpenRecent(const QByteArray& path);
     void OnFileOpen();
     void UpdateIndicators();
     void FitMessagePane();
     void ShowHelpError(const QString& message);
-    bool SaveTo(const QString& path);
+    bool SaveTo(const QByteArray& path);
 
     CPomuronDoc& doc;
     UiServices& services;

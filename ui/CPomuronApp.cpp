@@ -1,6 +1,7 @@
 #include "CPomuronApp.h"
 
 #include <QAction>
+#include <QFile>
 #include <QIcon>
 #include <csignal>
 #include <cstdio>
@@ -52,18 +53,26 @@ void CPomuronApp::SetServices(std::unique_ptr<UiServices> replacement) {
 }
 
 bool CPomuronApp::InitInstance(const QStringList& arguments) {
+    QByteArrayList bytes;
+    for (const QString& a : arguments)
+        bytes << QFile::encodeName(a);
+    return InitInstance(bytes);
+}
+
+bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
     ExitInstance();
     trace::SetOutput(stdout);
     trace::SetTextConverter(&Cp932ToUtf8Lossy);
 
-    // The first argument that is not an option names the document; "--" ends the options.
-    QString file;
+    // The first argument that is not an option names the document; "--" ends the options. It is
+    // kept as the bytes it came as: a file name need not be UTF-8.
+    QByteArray file;
     bool options = true;
     for (qsizetype i = 1; i < arguments.size() && file.isEmpty(); ++i) {
-        const QString& a = arguments[i];
-        if (options && a == QStringLiteral("--")) {
+        const QByteArray& a = arguments[i];
+        if (options && a == "--") {
             options = false;
-        } else if (!options || !a.startsWith(QLatin1Char('-'))) {
+        } else if (!options || !a.startsWith('-')) {
             file = a;
         }
     }
@@ -76,7 +85,7 @@ bool CPomuronApp::InitInstance(const QStringList& arguments) {
         doc->OnNewDocument();
         frame->View()->OnInitialUpdate();
         frame->UpdateTitle();
-    } else if (frame->OpenDocumentFile(file) != CMainFrame::OpenResult::Opened) {
+    } else if (frame->OpenDocumentPath(file) != CMainFrame::OpenResult::Opened) {
         ExitInstance();
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArrayList>
 #include <QStringList>
 #include <memory>
 
@@ -19,9 +20,10 @@ public:
     // Replaces the message boxes, file dialogs and browser (tests); before InitInstance.
     void SetServices(std::unique_ptr<UiServices> replacement);
 
-    // Start-up with the program's arguments (the first is the program itself): a new untitled
-    // document, or the one document named. False when that document could not be opened (the
-    // user has been told why); the program then ends.
+    // Start-up with the program's arguments as the system hands them (the first is the program
+    // itself): a new untitled document, or the one document named. False when that document
+    // could not be opened (the user has been told why); the program then ends.
+    bool InitInstance(const QByteArrayList& arguments);
     bool InitInstance(const QStringList& arguments);
     // Ends the document's jobs and destroys the frame and the document.
     void ExitInstance();

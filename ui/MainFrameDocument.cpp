@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include "CMainFrame.h"
 #include "CPomuronDoc.h"
@@ -20,11 +23,32 @@
 
 namespace {
 
-QString PathOf(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+// Paths are kept as the system names them: a name that is not UTF-8 survives the round trip
+// through the document and the recent-file list, and is decoded only to be shown.
+QString Shown(const QByteArray& path) {
+    return QFile::decodeName(path);
 }
-std::string BytesOf(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+QByteArray PathOf(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes);
+}
+
+// The path made absolute against the current folder; a name that decodes cleanly is also cleaned
+// of "." and "..".
+QByteArray AbsolutePath(const QByteArray& path) {
+    QString text = QFile::decodeName(path);
+    if (QFile::encodeName(text) == path)
+        return QFile::encodeName(QFileInfo(text).absoluteFilePath());
+    if (path.startsWith('/'))
+        return path;
+    return QFile::encodeName(QDir::currentPath()) + '/' + path;
+}
+
+// Two names of one file: the same once links and "." are resolved, or the same bytes.
+bool SameFile(const QByteArray& a, const QByteArray& b) {
+    char realA[PATH_MAX], realB[PATH_MAX];
+    if (::realpath(a.constData(), realA) && ::realpath(b.constData(), realB))
+        return std::strcmp(realA, realB) == 0;
+    return a == b;
 }
 
 // A dropped file is read, never taken: the drop is answered as a copy, whatever the source
@@ -46,8 +70,8 @@ QStringList DocumentFilters() {
 }  // namespace
 
 QString CMainFrame::DocumentTitle() const {
-    QString path = PathOf(doc.GetPathName());
-    return path.isEmpty() ? QString::fromUtf8(text::Untitled) : QFileInfo(path).fileName();
+    QByteArray path = PathOf(doc.GetPathName());
+    return path.isEmpty() ? QString::fromUtf8(text::Untitled) : Shown(path.mid(path.lastIndexOf('/') + 1));
 }
 
 void CMainFrame::UpdateTitle() {
@@ -57,8 +81,8 @@ void CMainFrame::UpdateTitle() {
 bool CMainFrame::SaveModified() {
     if (!doc.IsModified())
         return true;
-    QString path = PathOf(doc.GetPathName());
-    QString name = path.isEmpty() ? QString::fromUtf8(text::Untitled) : QDir::toNativeSeparators(path);
+    QByteArray path = PathOf(doc.GetPathName());
+    QString name = path.isEmpty() ? QString::fromUtf8(text::Untitled) : QDir::toNativeSeparators(Shown(path));
     switch (services.Message(this, QString::fromUtf8(text::AppTitle),
                              QString::fromUtf8(text::SaveChanges).arg(name), UiServices::Buttons::YesNoCancel,
                              UiServices::Icon::Warning)) {
@@ -88,22 +112,25 @@ void CMainFrame::OnFileOpen() {
         OpenDocumentFile(path);
 }
 
-CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& pathIn) {
+CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& path) {
+    return OpenDocumentPath(QFile::encodeName(path));
+}
+
+CMainFrame::OpenResult CMainFrame::OpenDocumentPath(const QByteArray& pathIn) {
     if (view->IsExporting())
         return OpenResult::Cancelled;
-    QString path = QFileInfo(pathIn).absoluteFilePath();
+    QByteArray path = AbsolutePath(pathIn);
     // The document that shows this file already stays as it is, edits and all.
-    if (!doc.GetPathName().empty() && QFileInfo(PathOf(doc.GetPathName())) == QFileInfo(path)) {
+    if (!doc.GetPathName().empty() && SameFile(PathOf(doc.GetPathName()), path))
         return OpenResult::Opened;
-    }
     if (!SaveModified())
         return OpenResult::Cancelled;
 
     Failure failure;
-    if (!doc.OnOpenDocument(BytesOf(path), failure)) {
+    if (!doc.OnOpenDocument(path.toStdString(), failure)) {
         const bool notADocument = failure.what == Failure::What::Format;
         QString message = notADocument ? QString::fromUtf8(kUnexpectedFileFormat)
-                                       : FileMessage::For(FileMessage::Command::Open, path, failure);
+                                       : FileMessage::For(FileMessage::Command::Open, Shown(path), failure);
         services.Message(this, QString::fromUtf8(text::AppTitle), message, UiServices::Buttons::Ok,
                          UiServices::Icon::Warning);
         // A file that is not a document has been half read: the document starts anew. A file
@@ -122,12 +149,12 @@ CMainFrame::OpenResult CMainFrame::OpenDocumentFile(const QString& pathIn) {
     return OpenResult::Opened;
 }
 
-bool CMainFrame::SaveTo(const QString& path) {
+bool CMainFrame::SaveTo(const QByteArray& path) {
     Failure failure;
-    if (!doc.OnSaveDocument(BytesOf(path), failure)) {
+    if (!doc.OnSaveDocument(path.toStdString(), failure)) {
         services.Message(this, QString::fromUtf8(text::AppTitle),
-                         FileMessage::For(FileMessage::Command::Save, path, failure), UiServices::Buttons::Ok,
-                         UiServices::Icon::Warning);
+                         FileMessage::For(FileMessage::Command::Save, Shown(path), failure),
+                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
         return false;
     }
     recentFiles.Add(path);
@@ -139,7 +166,7 @@ bool CMainFrame::SaveTo(const QString& path) {
 bool CMainFrame::SaveDocument() {
     if (view->IsExporting())
         return false;
-    QString path = PathOf(doc.GetPathName());
+    QByteArray path = PathOf(doc.GetPathName());
     if (path.isEmpty())
         return SaveDocumentAs();
     return SaveTo(path);
@@ -148,7 +175,7 @@ bool CMainFrame::SaveDocument() {
 bool CMainFrame::SaveDocumentAs() {
     if (view->IsExporting())
         return false;
-    QString proposal = PathOf(doc.GetPathName());
+    QString proposal = Shown(PathOf(doc.GetPathName()));
     if (proposal.isEmpty()) {
         proposal = QString::fromUtf8(text::Untitled) + QStringLiteral(".") +
                    QString::fromUtf8(text::DocumentExtension);
@@ -158,7 +185,7 @@ bool CMainFrame::SaveDocumentAs() {
     QString path = services.SaveFileName(this, dialog);
     if (path.isEmpty())
         return false;
-    return SaveTo(QFileInfo(path).absoluteFilePath());
+    return SaveTo(AbsolutePath(QFile::encodeName(path)));
 }
 
 void CMainFrame::RebuildRecentMenu() {
@@ -167,26 +194,24 @@ void CMainFrame::RebuildRecentMenu() {
         a->deleteLater();
     }
     recentActions.clear();
-    const QStringList& files = recentFiles.Files();
+    const QStringList files = recentFiles.Files();
     recentPlaceholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size(); ++i) {
         QString shown = QDir::toNativeSeparators(files[i]).replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
         a->setStatusTip(QString::fromUtf8(TextOf(CommandId::FileMru1).prompt));
         a->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(CommandId::FileMru1) + i));
-        connect(a, &QAction::triggered, this, [this, i] { OpenRecent(i); });
+        QByteArray path = recentFiles.Paths()[i];
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
         fileMenu->insertAction(recentPlaceholder, a);
         recentActions.append(a);
     }
 }
 
-void CMainFrame::OpenRecent(int index) {
-    if (index < 0 || index >= recentFiles.Files().size())
-        return;
-    QString path = recentFiles.Files()[index];
+void CMainFrame::OpenRecent(const QByteArray& path) {
     // An entry that no longer opens is dropped; one whose open the user cancelled stays.
-    if (OpenDocumentFile(path) == OpenResult::Failed) {
-        recentFiles.Remove(recentFiles.Files().indexOf(path));
+    if (OpenDocumentPath(path) == OpenResult::Failed) {
+        recentFiles.Remove(path);
         RebuildRecentMenu();
     }
 }

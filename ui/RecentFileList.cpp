@@ -1,6 +1,7 @@
 #include "RecentFileList.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <QLockFile>
 #include <QSettings>
 
 namespace {
@@ -10,50 +11,68 @@ QString KeyOf(int i) {
     return QStringLiteral("File%1").arg(i + 1);
 }
 
-// Two spellings of one file are one entry.
-QString Canonical(const QString& path) {
-    QFileInfo info(path);
-    return info.isRelative() ? info.absoluteFilePath() : info.filePath();
-}
+// Held while the list is read, changed and written, so that two windows do not interleave.
+class ListLock {
+public:
+    ListLock() : lock(QSettings().fileName() + QStringLiteral(".recent-lock")) { lock.tryLock(2000); }
+
+private:
+    QLockFile lock;
+};
 }  // namespace
 
 RecentFileList::RecentFileList(int capacityIn) : capacity(capacityIn) {
     Load();
 }
 
+QStringList RecentFileList::Files() const {
+    QStringList shown;
+    for (const QByteArray& p : paths)
+        shown << QFile::decodeName(p);
+    return shown;
+}
+
 void RecentFileList::Load() {
-    files.clear();
+    paths.clear();
     QSettings settings;
     settings.beginGroup(kGroup);
     for (int i = 0; i < capacity; ++i) {
-        QString f = settings.value(KeyOf(i)).toString();
-        if (!f.isEmpty())
-            files.append(f);
+        QVariant value = settings.value(KeyOf(i));
+        // A name that is not UTF-8 is kept as bytes; every other one as text, readable in the file.
+        QByteArray p = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                               : QFile::encodeName(value.toString());
+        if (!p.isEmpty())
+            paths.append(p);
     }
 }
 
-void RecentFileList::Add(const QString& path) {
-    QString entry = Canonical(path);
-    files.removeAll(entry);
-    files.prepend(entry);
-    while (files.size() > capacity)
-        files.removeLast();
+void RecentFileList::Add(const QByteArray& path) {
+    ListLock lock;
+    Load();
+    paths.removeAll(path);
+    paths.prepend(path);
+    while (paths.size() > capacity)
+        paths.removeLast();
     Save();
 }
 
-void RecentFileList::Remove(int index) {
-    if (index < 0 || index >= files.size())
-        return;
-    files.removeAt(index);
-    Save();
+void RecentFileList::Remove(const QByteArray& path) {
+    ListLock lock;
+    Load();
+    if (paths.removeAll(path) > 0)
+        Save();
 }
 
 void RecentFileList::Save() const {
     QSettings settings;
     settings.beginGroup(kGroup);
     for (int i = 0; i < capacity; ++i) {
-        if (i < files.size()) {
-            settings.setValue(KeyOf(i), files[i]);
+        if (i < paths.size()) {
+            QString text = QFile::decodeName(paths[i]);
+            if (QFile::encodeName(text) == paths[i])
+                settings.setValue(KeyOf(i), text);
+            else
+                settings.setValue(KeyOf(i), paths[i]);
         } else {
             settings.remove(KeyOf(i));
         }

@@ -1,20 +1,25 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 // The most recently used documents, newest first, kept in the per-user settings of the
 // application (organization and application name set on the QCoreApplication) in the group
-// "Recent File List" as File1 to FileN. Every change is written through at once, so that a
-// crash loses nothing and two windows started one after the other see the same list.
+// "Recent File List" as File1 to FileN. Paths are kept as the system names them, bytes and all
+// (a name that is not UTF-8 opens again). Every change first reads the list again, under a lock,
+// and is written through at once, so that windows running side by side keep each other's entries.
 class RecentFileList {
 public:
     explicit RecentFileList(int capacity = 4);
 
-    const QStringList& Files() const { return files; }
+    // The paths, and the same for showing (a byte that is not UTF-8 shows as a replacement mark).
+    const QList<QByteArray>& Paths() const { return paths; }
+    QStringList Files() const;
     // Moves an existing entry to the top or pushes a new one, dropping the oldest beyond capacity.
-    void Add(const QString& path);
-    void Remove(int index);
+    // The path should be absolute.
+    void Add(const QByteArray& path);
+    void Remove(const QByteArray& path);
     // Re-reads the settings (entries that are empty are skipped).
     void Load();
 
@@ -22,5 +27,5 @@ private:
     void Save() const;
 
     int capacity;
-    QStringList files;
+    QList<QByteArray> paths;
 };

@@ -17,7 +17,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "CMainFrame.h"
 #include "CPomuronApp.h"
@@ -247,13 +249,13 @@ private slots:
         // The list comes back in the next run, and an entry opens its file.
         QVERIFY(Start());
         QCOMPARE(Frame().RecentFiles().Files(), expected);
-        Frame().findChild<QAction*>(QStringLiteral("command57618"))->trigger();  // &3
+        RecentFileAction(3)->trigger();  // &3
         QCOMPARE(QString::fromStdString(Doc().GetPathName()), paths[2]);
         QCOMPARE(Frame().RecentFiles().Files().first(), paths[2]);
 
         // An entry whose file has gone is dropped when it fails to open.
         QFile::remove(paths[4]);
-        Frame().findChild<QAction*>(QStringLiteral("command57617"))->trigger();
+        RecentFileAction(2)->trigger();
         QVERIFY(!Frame().RecentFiles().Files().contains(paths[4]));
         QCOMPARE(Frame().RecentFiles().Files().size(), 3);
     }
@@ -285,7 +287,7 @@ private slots:
             } else if (way == QStringLiteral("drop")) {
                 DropFile(other);
             } else {
-                Frame().findChild<QAction*>(QStringLiteral("command57617"))->trigger();  // &2: other
+                RecentFileAction(2)->trigger();  // &2: other
             }
             QTest::qWait(50);  // a drop opens once the drop has been answered
         };
@@ -376,6 +378,60 @@ private slots:
             QTest::qWait(50);  // the open would follow the drop at once
             QVERIFY(Doc().GetPathName().empty());
         }
+    }
+
+    void commandLineOpensANameThatIsNotUtf8() {
+        // caf\xe9 is "café" in Latin-1, not UTF-8: the file is named by those bytes.
+        const QByteArray path = QFile::encodeName(TempPath(QString())) + "/caf\xe9.pmr";
+        const QByteArray bytes = DocumentBytes("\x82\xcf");  // ぱ
+        std::FILE* f = std::fopen(path.constData(), "wb");
+        QVERIFY(f);
+        QCOMPARE(std::fwrite(bytes.constData(), 1, bytes.size(), f), size_t(bytes.size()));
+        std::fclose(f);
+        const std::size_t filesBefore =
+            std::distance(std::filesystem::directory_iterator(TempPath(QString()).toStdString()),
+                          std::filesystem::directory_iterator());
+
+        QVERIFY(Start(QByteArrayList{path}));
+        QCOMPARE(TextBox().text(), Utf8("ぱ"));
+        QCOMPARE(QByteArray::fromStdString(Doc().GetPathName()), path);
+        // Saved into that same file, and nowhere else.
+        TypeKeys(&TextBox(), Utf8("ん"));
+        QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Services().messages.size(), 0);
+        SynthSettings saved{};
+        std::string error;
+        QVERIFY(ReadDocumentFile(path.toStdString(), saved, error));
+        QCOMPARE(QByteArray(saved.text), QByteArray("\x82\xcf\x82\xf1"));
+        QCOMPARE(
+            std::size_t(std::distance(std::filesystem::directory_iterator(TempPath(QString()).toStdString()),
+                                      std::filesystem::directory_iterator())),
+            filesBefore);
+        // And its recent-file entry opens it again.
+        QVERIFY(Start());
+        RecentFileAction(1)->trigger();
+        QCOMPARE(QByteArray::fromStdString(Doc().GetPathName()), path);
+        QCOMPARE(TextBox().text(), Utf8("ぱん"));
+    }
+
+    void windowsSideBySideKeepEachOthersRecentFiles() {
+        const QString first = WriteDocument(QStringLiteral("first.pmr"), "\x82\xa9");
+        const QString second = WriteDocument(QStringLiteral("second.pmr"), "\x82\xcd");
+        // A second window with a document of its own, as a second start of the program has.
+        CPomuronDoc otherDoc;
+        CMainFrame other(otherDoc, Services());
+        QCOMPARE(Frame().OpenDocumentFile(first), CMainFrame::OpenResult::Opened);
+        QCOMPARE(other.OpenDocumentFile(second), CMainFrame::OpenResult::Opened);
+        QCOMPARE(other.RecentFiles().Files(), (QStringList{second, first}));
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("Recent File List"));
+        QCOMPARE(settings.value(QStringLiteral("File1")).toString(), second);
+        QCOMPARE(settings.value(QStringLiteral("File2")).toString(), first);
+        // The first window's menu shows the other's entry as soon as it opens.
+        QMenu* file = Frame().menuBar()->actions().constFirst()->menu();
+        emit file->aboutToShow();
+        QCOMPARE(RecentActionTexts(), (QStringList{"&1 " + second, "&2 " + first}));
+        otherDoc.WaitForJobs();
     }
 
     void droppedFileIsOpened() {

@@ -201,7 +201,7 @@ private slots:
             } else if (way == QStringLiteral("drop")) {
                 DropFile(other);
             } else {
-                Frame().findChild<QAction*>(QStringLiteral("command57617"))->trigger();  // &2: other
+                RecentFileAction(2)->trigger();  // &2: other
             }
         };
         auto stayed = [&] {

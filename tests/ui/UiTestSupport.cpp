@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTest>
 
@@ -73,8 +75,15 @@ FakeServices& Services() {
 }
 
 bool Start(const QStringList& arguments) {
+    QByteArrayList bytes;
+    for (const QString& a : arguments)
+        bytes << QFile::encodeName(a);
+    return Start(bytes);
+}
+
+bool Start(const QByteArrayList& arguments) {
     Services().Reset();
-    bool started = App().InitInstance(QStringList{QStringLiteral("pomuron")} + arguments);
+    bool started = App().InitInstance(QByteArrayList{QByteArrayLiteral("pomuron")} + arguments);
     // The program traces every render to standard output; the tests' logs keep to their results.
     trace::SetOutput(nullptr);
     if (!started)
@@ -100,6 +109,15 @@ CPomuronDoc& Doc() {
 }
 KanaEdit& TextBox() {
     return *View().TextBox();
+}
+
+QAction* RecentFileAction(int n) {
+    QMenu* file = Frame().menuBar()->actions().constFirst()->menu();
+    for (QAction* a : file->actions()) {
+        if (a->isVisible() && a->text().startsWith(QStringLiteral("&%1 ").arg(n)))
+            return a;
+    }
+    return nullptr;
 }
 
 void TypeKeys(QWidget* widget, const QString& text) {

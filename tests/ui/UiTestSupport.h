@@ -3,6 +3,7 @@
 // Shared pieces of the window tests: the application under test, a stand-in for the desktop's
 // dialogs, and helpers that type and wait the way a user's input arrives.
 
+#include <QByteArrayList>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@ class CPomuronDoc;
 class CPomuronView;
 class KanaEdit;
 class PlaybackJob;
+class QAction;
 class QWidget;
 
 // Answers the program's questions from queues that a test fills, and records what was asked.
@@ -61,6 +63,8 @@ FakeServices& Services();
 // A fresh start of the program with these arguments after the program's name, its window shown
 // and active; the dialogs' queues emptied. False when start-up failed.
 bool Start(const QStringList& arguments = {});
+// The same with arguments as the system hands them (bytes that need not be UTF-8).
+bool Start(const QByteArrayList& arguments);
 // Forgets the per-user settings (the recent-file list) before the next Start.
 void ClearSettings();
 CMainFrame& Frame();
@@ -70,6 +74,9 @@ KanaEdit& TextBox();
 
 template <class T>
 T* Child(const char* name);
+
+// The recent-file entry the File menu shows as number n (1 to 4), or null.
+QAction* RecentFileAction(int n);
 
 // Types each character as a key press with that text, as a keyboard layout delivers it.
 void TypeKeys(QWidget* widget, const QString& text);
