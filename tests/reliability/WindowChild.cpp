@@ -38,7 +38,7 @@ public:
     }
     QString SaveFileName(QWidget*, const FileDialog&) override { return wavePath; }
     QString OpenFileName(QWidget*, const FileDialog&) override { return {}; }
-    bool OpenUrl(const QUrl&) override { return false; }
+    void OpenUrl(const QUrl&, QObject*, std::function<void(bool)> done) override { done(false); }
 
 private:
     QString wavePath;

@@ -215,8 +215,7 @@ private slots:
         QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!Doc().IsModified());
         SynthSettings saved{};
-        std::string error;
-        QVERIFY(ReadDocumentFile(QFile::encodeName(path).toStdString(), saved, error));
+        QVERIFY(!ReadDocumentFile(QFile::encodeName(path).toStdString(), saved));
         QCOMPARE(QByteArray(saved.text), QByteArray::fromStdString(TextBox().Cp932Text()));
     }
 
@@ -400,8 +399,7 @@ private slots:
         QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Services().messages.size(), 0);
         SynthSettings saved{};
-        std::string error;
-        QVERIFY(ReadDocumentFile(path.toStdString(), saved, error));
+        QVERIFY(!ReadDocumentFile(path.toStdString(), saved));
         QCOMPARE(QByteArray(saved.text), QByteArray("\x82\xcf\x82\xf1"));
         QCOMPARE(
             std::size_t(std::distance(std::filesystem::directory_iterator(TempPath(QString()).toStdString()),
