@@ -15,8 +15,11 @@ bool WithKind(int kind, F&& f, std::integer_sequence<int, Kinds...>) {
 double Oscillator::Sample(int kind) {
     double v = 0.0;
     if (!WithKind(
-            kind, [&](auto k) { v = SampleOf<decltype(k)::value>(); }, std::make_integer_sequence<int, 31>{}))
-        v = SampleSilent(kind);
+            kind, [&](auto k) { v = SampleOf<decltype(k)::value>(); },
+            std::make_integer_sequence<int, 31>{})) {
+        EnterKind(kind);
+        v = SampleSilent();
+    }
     return v;
 }
 

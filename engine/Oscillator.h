@@ -47,14 +47,24 @@ public:
     // Settled: the previous Sample was of this kind too, so the kind has not changed.
     template <int Kind, bool Settled = false>
     [[gnu::always_inline]] inline double SampleOf();
-    // step is frequency * dt, which the caller may compute once for many samples.
-    template <int Kind>
+    // step is frequency * dt, which the caller may compute once for many samples. With
+    // TrackWrap false a kind whose step is always the step given (KeepsStep) leaves the wrap
+    // flag to SettleWrap, after the last of a row of Advances with the same step.
+    template <int Kind, bool TrackWrap = true>
     [[gnu::always_inline]] inline void AdvanceOf(double step, double dt);
-    // Any kind without a recipe: silence, but still a change of kind for the envelope clock.
-    double SampleSilent(int kind) {
+    template <int Kind>
+    static constexpr bool KeepsStep();
+    // The wrap flag of the last Advance, from the phase before it and its step.
+    void SettleWrap(double step) { wrapped = prevPhase + step > 1.0 ? 1 : 0; }
+    // The first sample of a kind after another restarts the envelope clock. The render loop
+    // calls this once before a stretch of samples of one kind and then the settled forms.
+    void EnterKind(int kind) {
         if (kind != lastKind)
             age = 0.0;
         lastKind = kind;
+    }
+    // Any kind without a recipe, after EnterKind: silence.
+    double SampleSilent() {
         lastValue = 0.0;
         return 0.0;
     }
@@ -101,10 +111,12 @@ private:
         }
         return noiseA + noiseB + base;
     }
+    template <bool TrackWrap = true>
     void Move(double step, double dt) {
         phase += step;
         age += dt;
-        wrapped = 0;
+        if constexpr (TrackWrap)
+            wrapped = 0;
         if (phase > 1.0) {
             // One cycle is the common case. Below 2^53 every subtraction of 1.0 is exact, so
             // taking the remaining whole cycles at once equals subtracting 1.0 until the phase
@@ -113,7 +125,8 @@ private:
             phase -= 1.0;
             if (phase > 1.0)
                 phase -= std::ceil(phase - 1.0);
-            wrapped = 1;
+            if constexpr (TrackWrap)
+                wrapped = 1;
         }
     }
 

@@ -151,8 +151,16 @@ double Oscillator::SampleOf() {
     }
 }
 
-// The step modifier works with the age from before this call.
 template <int Kind>
+constexpr bool Oscillator::KeepsStep() {
+    using namespace oscillator_recipe;
+    constexpr Recipe r = kRecipes[Kind];
+    constexpr bool held = r.raw == Raw::Held1 || r.raw == Raw::Held15 || r.raw == Raw::Held2;
+    return r.step == Step::None && !held;  // held noise reads the flag at every sample
+}
+
+// The step modifier works with the age from before this call.
+template <int Kind, bool TrackWrap>
 void Oscillator::AdvanceOf(double step, double dt) {
     using namespace oscillator_recipe;
     constexpr Recipe r = kRecipes[Kind];
@@ -175,5 +183,5 @@ void Oscillator::AdvanceOf(double step, double dt) {
         if (a < 0.2)
             step = step - (0.2 - a) * step * 5.0;
     }
-    Move(step, dt);
+    Move<TrackWrap || !KeepsStep<Kind>()>(step, dt);
 }

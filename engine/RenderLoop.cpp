@@ -1,57 +1,143 @@
+#include "RenderLoop.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
-#include "RenderLoop.h"
-
 #include "Oscillator.h"
-#include "TimeCurve.h"
+#include "SoundCurves.h"
 #include "WaveBuffer.h"
 
-// The sample loop works in runs: consecutive samples that read the same curve point share its
-// level, frequency and waveform kind, so the kind's recipe is chosen once per run. Within a run
-// every sample still checks cancellation, reports progress when the percentage changes and goes
-// through the oscillator exactly as a sample-by-sample loop would: the bytes are the same.
+// Sample i reads curve point K(i) = trunc(span * (i / N)) of all four curves (span = points - 1).
+// The loop works in runs: the samples that read one point share its level, frequency, kind and
+// onset, so the per-point work (the run's end, the four values, the kind) is done once per run,
+// and a kind's recipe is chosen once for all the runs of that kind in a row, with the oscillator
+// held in registers across them. Within a run every sample still checks cancellation, reports
+// progress when the percentage changes and goes through the oscillator exactly as a
+// sample-by-sample loop would: the bytes are the same.
 
 namespace {
 
 // Waveform kind of a waveform-curve value: trunc(value) / 10 in integers. A value beyond the
 // int range (only a broken curve holds one) gives a kind without a recipe: silence.
 int KindOf(double value) {
-    double whole = std::trunc(value);
-    if (!(whole >= INT_MIN && whole <= INT_MAX))
+    // trunc(value) lies within the int range exactly when value does within (INT_MIN - 1, INT_MAX + 1).
+    if (!(value > -2147483649.0 && value < 2147483648.0))
         return -1;
-    return static_cast<int>(whole) / 10;
+    return static_cast<int>(value) / 10;
 }
 
-// An onset marker is a value v with trunc(v + 0.1) = 1, that is 0.9 <= v < 1.9.
+// An onset marker is a value v with trunc(v + 0.1) = 1, that is 1 <= v + 0.1 < 2.
 bool IsMarker(double value) {
-    return std::trunc(value + 0.1) == 1.0;
+    const double x = value + 0.1;
+    return x >= 1.0 && x < 2.0;
 }
 
+std::uint64_t Bits(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
+
+// Where the render stands and what every run shares.
 struct Loop {
-    std::uint8_t* out;  // where the next sample is stored
+    static constexpr int span = kCurvePoints - 1;  // sample i reads point trunc(span * (i / n))
+
+    const double* amplitude;
+    const double* pitch;
+    const double* waveform;
+    const double* onset;
+    int n;              // samples
+    double dt;          // seconds per sample
+    std::uint8_t* out;  // where sample i is stored
     const std::atomic<const void*>* currentJob;
     const void* ownJob;  // the render goes on while *currentJob equals this
     std::atomic<int>* progress;
     std::int64_t nextProgressAt;  // the first sample at which the percentage changes
-    int n;
-};
+    bool cancelled = false;
 
-// Samples [from, to) that read one curve point. A run returns the index it reached, below
-// `to` when cancelled.
-struct Run {
-    int from, to;
-    int kind;
-    double level, step, dt;
-    bool resetEach;  // the run's point is an onset marker: every sample that reads it resets
+    // The current run: samples [i, end) read points first to last, which hold the same level,
+    // frequency and waveform value, and no onset marker unless first = last.
+    int i = 0;
+    int end = 0;
+    int last = -1;
+    int nextMarker = 0;      // the first point after `last` that holds an onset marker (kCurvePoints: none)
+    double waveValue = 0.0;  // the waveform value that gave `kind`
+    int kind = 0;
+    double level = 0.0;
+    double step = 0.0;       // frequency * dt
+    bool marker = false;     // the run's point is an onset marker: every sample that reads it resets
+    bool resetOnce = false;  // a marker on a point skipped before the run: one reset at its start
+
+    bool Dense() const { return n > span; }  // more samples than points: no point is skipped
+
+    [[gnu::always_inline]] int PointOf(int sample) const {
+        return static_cast<int>(static_cast<double>(span) *
+                                (static_cast<double>(sample) / static_cast<double>(n)));
+    }
+
+    // The first sample that reads a point after p. The exact time first reaches point p + 1 at
+    // c = ceil((p + 1) * n / span). Away from an exact crossing K(c) is exact; on one the
+    // product can round down to p, and sample c then still reads p.
+    [[gnu::always_inline]] int EndOf(int p) const {
+        const std::int64_t product = static_cast<std::int64_t>(p + 1) * n;
+        std::int64_t c = product / span;
+        if (product % span != 0 || PointOf(static_cast<int>(std::min<std::int64_t>(c, INT_MAX))) <= p)
+            ++c;
+        return static_cast<int>(std::min<std::int64_t>(c, n));
+    }
+
+    // The first point from p on that holds an onset marker, or kCurvePoints. Most points hold 0.0.
+    int FindMarker(int p) const {
+        for (; p + 4 <= kCurvePoints; p += 4)
+            if ((Bits(onset[p]) | Bits(onset[p + 1]) | Bits(onset[p + 2]) | Bits(onset[p + 3])) != 0)
+                break;
+        for (; p < kCurvePoints; ++p)
+            if (IsMarker(onset[p]))
+                return p;
+        return kCurvePoints;
+    }
+
+    // Sets up the run that starts at sample i (i < n).
+    [[gnu::always_inline]] void NextRun() {
+        // With more samples than points K grows by at most one at a time, and EndOf makes it
+        // grow by exactly one.
+        const int k = Dense() ? last + 1 : PointOf(i);
+        // A marker on a point skipped since the previous sample resets too, once.
+        marker = false;
+        resetOnce = false;
+        if (nextMarker <= k) {
+            marker = IsMarker(onset[k]);
+            resetOnce = !marker;
+            nextMarker = FindMarker(k + 1);
+        }
+        const double w = waveform[k];
+        if (Bits(w) != Bits(waveValue)) {
+            waveValue = w;
+            kind = KindOf(w);
+        }
+        level = amplitude[k];
+        step = pitch[k] * dt;
+        last = k;
+        if (!Dense()) {
+            end = n < span ? i + 1 : EndOf(k);  // below span samples K grows at every sample
+            return;
+        }
+        // Points alike to this one make one run with it: their samples are the same work.
+        if (!marker) {
+            const std::uint64_t a = Bits(level), f = Bits(pitch[k]), wv = Bits(w);
+            const int limit = std::min(nextMarker, static_cast<int>(span)) - 1;
+            while (last < limit && Bits(amplitude[last + 1]) == a && Bits(pitch[last + 1]) == f &&
+                   Bits(waveform[last + 1]) == wv)
+                ++last;
+        }
+        end = EndOf(last);
+    }
+
+    bool Watched() const { return currentJob->load(std::memory_order_relaxed) == ownJob; }
 };
 
 template <int Bytes>
@@ -69,94 +155,122 @@ std::uint8_t* Store(std::uint8_t* out, double s) {
     return out + Bytes;
 }
 
-// Samples [from, to) of a run, with the progress already reported for them. Every sample
-// checks the watch first. Returns the index reached.
+// Samples [loop.i, to) of the current run, each after its watch check. Advances loop.i and
+// loop.out to where it got; false when cancelled.
 template <int Kind, int Bytes, bool ResetEach>
-int RenderSamples(Oscillator& shared, Loop& loop, const Run& run, int from, int to) {
-    // Locals stay in registers: the byte stores could alias anything in memory, the oscillator
-    // included, which then goes back once per run.
-    Oscillator osc = shared;
-    std::uint8_t* out = loop.out;
+[[gnu::always_inline]] inline bool Samples(Oscillator& osc, Loop& loop, int to) {
+    // Counted up to zero from below: the count's own flags end the loop.
+    std::uint8_t* const end = loop.out + static_cast<std::ptrdiff_t>(to - loop.i) * Bytes;
+    std::ptrdiff_t at = -static_cast<std::ptrdiff_t>(to - loop.i) * Bytes;
     const std::atomic<const void*>* slot = loop.currentJob;
     const void* own = loop.ownJob;
-    const double level = run.level, step = run.step, dt = run.dt;
-    std::uint8_t* const start = out;
-    std::uint8_t* const end = out + static_cast<std::ptrdiff_t>(to - from) * Bytes;
-    // After the first sample of the run the oscillator has seen this kind: no change to check.
-    auto one = [&](auto settled) {
+    const double level = loop.level, step = loop.step, dt = loop.dt;
+    bool going = true;
+    for (; at != 0; at += Bytes) {
+        if (slot->load(std::memory_order_relaxed) != own) {
+            going = false;
+            break;
+        }
         if constexpr (ResetEach)
             osc.Reset();
         double s;
         if constexpr (Kind >= 0) {
-            s = osc.SampleOf<Kind, decltype(settled)::value>() * level;
-            osc.AdvanceOf<Kind>(step, dt);
+            s = osc.SampleOf<Kind, true>() * level;
+            osc.AdvanceOf<Kind, false>(step, dt);
         } else {
-            s = osc.SampleSilent(run.kind) * level;
+            s = osc.SampleSilent() * level;
             osc.AdvancePlain(step, dt);
         }
-        out = Store<Bytes>(out, s);
-    };
-    if (out != end && slot->load(std::memory_order_relaxed) == own) {
-        one(std::false_type{});
-        while (out != end && slot->load(std::memory_order_relaxed) == own)
-            one(std::true_type{});
+        Store<Bytes>(end + at, s);
     }
-    shared = osc;
-    loop.out = out;
-    return from + static_cast<int>((out - start) / Bytes);
+    if constexpr (Kind >= 0) {
+        if constexpr (Oscillator::KeepsStep<Kind>()) {
+            if (end + at != loop.out)  // at least one sample, all with this step
+                osc.SettleWrap(step);
+        }
+    }
+    loop.i = to - static_cast<int>(-at / Bytes);
+    loop.out = end + at;
+    return going;
 }
 
+// The current run, in pieces between the samples where the percentage changes. False when
+// cancelled.
 template <int Kind, int Bytes>
-int RenderRun(Oscillator& osc, Loop& loop, const Run& run) {
-    int i = run.from;
-    while (i < run.to) {
-        if (i >= loop.nextProgressAt) {
+[[gnu::always_inline]] inline bool PlayRun(Oscillator& osc, Loop& loop) {
+    if (loop.resetOnce)
+        osc.Reset();
+    while (loop.i < loop.end) {
+        if (loop.i >= loop.nextProgressAt) {
             // The watch comes first at every sample, also here: a cancelled render reports nothing.
-            if (loop.currentJob->load(std::memory_order_relaxed) != loop.ownJob)
-                return i;
+            if (!loop.Watched())
+                return false;
             // i * 100 / N, stored only when it changes (64 bits: i * 100 overflows on long sounds).
-            const std::int64_t percent = static_cast<std::int64_t>(i) * 100 / loop.n;
+            const std::int64_t percent = static_cast<std::int64_t>(loop.i) * 100 / loop.n;
             loop.progress->store(static_cast<int>(percent), std::memory_order_relaxed);
             loop.nextProgressAt = ((percent + 1) * loop.n + 99) / 100;
         }
-        const int to = static_cast<int>(std::min<std::int64_t>(run.to, loop.nextProgressAt));
-        const int reached = run.resetEach ? RenderSamples<Kind, Bytes, true>(osc, loop, run, i, to)
-                                          : RenderSamples<Kind, Bytes, false>(osc, loop, run, i, to);
-        if (reached < to)
-            return reached;
-        i = to;
+        const int to = static_cast<int>(std::min<std::int64_t>(loop.end, loop.nextProgressAt));
+        const bool going = loop.marker ? Samples<Kind, Bytes, true>(osc, loop, to)
+                                       : Samples<Kind, Bytes, false>(osc, loop, to);
+        if (!going)
+            return false;
     }
-    return run.to;
+    return true;
 }
 
-using RunFunction = int (*)(Oscillator&, Loop&, const Run&);
+// The current run and every following run of the same kind, with the oscillator in locals.
+// Leaves the loop at the first run of another kind, at the end or when cancelled.
+template <int Kind, int Bytes>
+void PlayKind(Oscillator& sharedOscillator, Loop& sharedLoop) {
+    // Locals stay in registers: the byte stores could alias anything in memory, the oscillator
+    // and the loop's state included, which then go back once per stretch of one kind.
+    Oscillator osc = sharedOscillator;
+    Loop loop = sharedLoop;
+    const int kind = loop.kind;
+    osc.EnterKind(kind);
+    for (;;) {
+        if (!PlayRun<Kind, Bytes>(osc, loop)) {
+            loop.cancelled = true;
+            break;
+        }
+        if (loop.i >= loop.n)
+            break;
+        loop.NextRun();
+        if (loop.kind != kind)
+            break;
+    }
+    sharedOscillator = osc;
+    sharedLoop = loop;
+}
+
+using KindFunction = void (*)(Oscillator&, Loop&);
 
 template <int Bytes, int... Kinds>
-constexpr std::array<RunFunction, sizeof...(Kinds)> RunTable(std::integer_sequence<int, Kinds...>) {
-    return {&RenderRun<Kinds, Bytes>...};
+constexpr std::array<KindFunction, sizeof...(Kinds)> KindTable(std::integer_sequence<int, Kinds...>) {
+    return {&PlayKind<Kinds, Bytes>...};
 }
 
-const auto kRuns8 = RunTable<1>(std::make_integer_sequence<int, 31>{});
-const auto kRuns16 = RunTable<2>(std::make_integer_sequence<int, 31>{});
+const auto kKinds8 = KindTable<1>(std::make_integer_sequence<int, 31>{});
+const auto kKinds16 = KindTable<2>(std::make_integer_sequence<int, 31>{});
 
-RunFunction RunFor(int kind, int bytesPerSample) {
+KindFunction KindFor(int kind, int bytesPerSample) {
     if (kind >= 0 && kind <= 30)
-        return bytesPerSample == 1 ? kRuns8[static_cast<std::size_t>(kind)]
-                                   : kRuns16[static_cast<std::size_t>(kind)];
-    return bytesPerSample == 1 ? &RenderRun<-1, 1> : &RenderRun<-1, 2>;
+        return bytesPerSample == 1 ? kKinds8[static_cast<std::size_t>(kind)]
+                                   : kKinds16[static_cast<std::size_t>(kind)];
+    return bytesPerSample == 1 ? &PlayKind<-1, 1> : &PlayKind<-1, 2>;
 }
 
 }  // namespace
 
-int Render(WaveBuffer& wave, TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& waveform, TimeCurve& onset,
-           const JobWatch& watch, std::atomic<int>* progress, std::uint32_t seed) {
+int Render(WaveBuffer& wave, SoundCurves& curves, const JobWatch& watch, std::atomic<int>* progress,
+           std::uint32_t seed) {
     const int bytesPerSample = wave.BytesPerSample();
-    const double dt = 1.0 / wave.SampleRate();
     int n = wave.SampleCount();
     if (!wave.Image() || (bytesPerSample != 1 && bytesPerSample != 2) || n > wave.SamplesLeft())
         n = 0;  // nothing can be stored; CreateImage refused this configuration
 
-    amplitude.Normalise(wave.VolumeFactor());
+    curves.amplitude.Normalise(wave.VolumeFactor());
     if (n == 0)
         return 1;
 
@@ -164,57 +278,24 @@ int Render(WaveBuffer& wave, TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& 
     const std::atomic<const void*> unwatched{nullptr};
     const bool watched = watch.ownJob != nullptr && watch.currentJob != nullptr;
     std::uint8_t* const start = wave.NextSample();
-    Loop loop{start,
+    Loop loop{curves.amplitude.Points(),
+              curves.pitch.Points(),
+              curves.waveform.Points(),
+              curves.onset.Points(),
+              n,
+              1.0 / wave.SampleRate(),
+              start,
               watched ? watch.currentJob : &unwatched,
               watched ? *watch.ownJob : nullptr,
               progress,
-              progress ? 0 : INT64_MAX,
-              n};
-
-    // Runs need one point index for all four curves; curves of different sizes get runs of one.
-    const bool shared = pitch.Count() == amplitude.Count() && pitch.Count() == waveform.Count() &&
-                        pitch.Count() == onset.Count();
-    auto indexOf = [n](const TimeCurve& curve, int i) {
-        return curve.IndexAt(static_cast<double>(i) / static_cast<double>(n));
-    };
-
+              progress ? 0 : INT64_MAX};
+    loop.nextMarker = loop.FindMarker(0);
+    loop.waveValue = loop.waveform[0];  // sample 0 reads point 0
+    loop.kind = KindOf(loop.waveValue);
     Oscillator oscillator(seed);
-    int previousOnsetPoint = -1;
-    int i = 0;
-    while (i < n) {
-        const int k = indexOf(onset, i);
-        int end = i + 1;
-        if (shared) {
-            // The first sample past this point: the exact threshold, then corrected for rounding.
-            const std::int64_t span = onset.Count() - 1;
-            std::int64_t guess = span > 0 ? ((static_cast<std::int64_t>(k) + 1) * n + span - 1) / span : n;
-            end = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(guess, i + 1), n));
-            while (end > i + 1 && indexOf(onset, end - 1) > k)
-                --end;
-            while (end < n && indexOf(onset, end) <= k)
-                ++end;
-        }
-
-        // A marker on a point skipped since the previous sample resets too, once.
-        bool skippedMarker = false;
-        for (int p = previousOnsetPoint + 1; p < k; ++p)
-            skippedMarker = skippedMarker || IsMarker(onset.Point(p));
-        previousOnsetPoint = k;
-        const bool marker = IsMarker(onset.Point(k));
-        if (skippedMarker && !marker)
-            oscillator.Reset();
-
-        const int w = shared ? k : indexOf(waveform, i);
-        const int a = shared ? k : indexOf(amplitude, i);
-        const int f = shared ? k : indexOf(pitch, i);
-        Run run{i, end, KindOf(waveform.Point(w)), amplitude.Point(a), pitch.Point(f) * dt, dt, marker};
-        const int reached = RunFor(run.kind, bytesPerSample)(oscillator, loop, run);
-        if (reached < end) {
-            wave.Stored(static_cast<int>((loop.out - start) / bytesPerSample));
-            return 0;
-        }
-        i = end;
-    }
+    loop.NextRun();
+    while (!loop.cancelled && loop.i < n)
+        KindFor(loop.kind, bytesPerSample)(oscillator, loop);
     wave.Stored(static_cast<int>((loop.out - start) / bytesPerSample));
-    return 1;
+    return loop.cancelled ? 0 : 1;
 }

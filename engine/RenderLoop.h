@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-class TimeCurve;
+struct SoundCurves;
 class WaveBuffer;
 
 // The cancellation watch of a render: it stops as soon as *currentJob no longer equals *ownJob.
@@ -19,5 +19,5 @@ struct JobWatch {
 // curve to the image's volume factor and changes no other curve. Stores the percentage 0..99
 // in *progress when given (render thread writes, any thread reads). 1 when every sample was
 // written, 0 when cancelled (the image then stays partly filled).
-int Render(WaveBuffer& wave, TimeCurve& pitch, TimeCurve& amplitude, TimeCurve& waveform, TimeCurve& onset,
-           const JobWatch& watch, std::atomic<int>* progress, std::uint32_t seed);
+int Render(WaveBuffer& wave, SoundCurves& curves, const JobWatch& watch, std::atomic<int>* progress,
+           std::uint32_t seed);

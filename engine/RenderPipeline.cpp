@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kCurvePoints = 10000;
-
 std::string Seconds(double s) {
     char text[64];
     std::snprintf(text, sizeof text, "%g", s);
@@ -43,9 +41,6 @@ bool Refuse(const RenderParams& params, std::string& reason) {
 }
 
 }  // namespace
-
-SoundCurves::SoundCurves()
-    : amplitude(kCurvePoints), pitch(kCurvePoints), waveform(kCurvePoints), onset(kCurvePoints) {}
 
 bool DrawCurves(KanaSequence& sequence, double pitchFactor, double intonationFactor, SoundCurves& curves) {
     PitchReader pitchReader;
@@ -83,8 +78,7 @@ RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave, SoundCur
         return {RenderStatus::Refused, "not enough memory for the sound", readWhole};
 
     const JobWatch watch{params.ownJob, params.currentJob};
-    if (Render(wave, curves.pitch, curves.amplitude, curves.waveform, curves.onset, watch, params.progress,
-               params.seed) != 1)
+    if (Render(wave, curves, watch, params.progress, params.seed) != 1)
         return {RenderStatus::Cancelled, {}, readWhole};
     return {RenderStatus::Complete, {}, readWhole};
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KanaSequence.h"
-#include "TimeCurve.h"
+#include "SoundCurves.h"
 #include "WaveBuffer.h"
 
 // Everything one render needs, derived from a settings record by the document (engine/ never
@@ -23,12 +23,6 @@ struct RenderParams {
     const void* const* ownJob = nullptr;
     const std::atomic<const void*>* currentJob = nullptr;
     std::atomic<int>* progress = nullptr;  // percentage, written by the render thread
-};
-
-// The four curves of a sound over normalised time, as the readers draw them.
-struct SoundCurves {
-    SoundCurves();
-    TimeCurve amplitude, pitch, waveform, onset;
 };
 
 // Runs the four readers over the sequence, in the render's order. False when the reading machine

@@ -1,7 +1,7 @@
 // Renders that must never change: a seed fixes every byte of a sound, in this build and in
-// every later one. The fingerprints were taken from the straightforward per-sample loop; the
-// reference loop below is that loop, so a faster render loop is checked against it byte for
-// byte, with the first differing sample reported.
+// every later one. The fingerprints were taken from the straightforward per-sample loop;
+// PlainRender is that loop, so a faster render loop is checked against it byte for byte, with
+// the first differing sample reported.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,6 @@
 #include "KanaDecoder.h"
 #include "KanaText.h"
 #include "OnsetReader.h"
-#include "Oscillator.h"
 #include "PitchReader.h"
 #include "RenderPipeline.h"
 #include "WaveTestSupport.h"
@@ -76,43 +75,21 @@ std::uint64_t Fingerprint(const WaveBuffer& wave) {  // FNV-1a over the whole im
     return h;
 }
 
-// The render loop in its plainest form: four lookups, a reset, a sample and an advance per
-// sample, with a marker on a skipped point also resetting.
+// The pipeline in its plainest form: the four readers one after the other, then the plain loop.
 void ReferenceRender(const RenderParams& p, WaveBuffer& wave) {
     auto sequence = KanaDecoder().Decode(p.text.c_str());
     ASSERT_TRUE(sequence);
-    TimeCurve amplitude(10000), pitch(10000), waveform(10000), onset(10000);
+    SoundCurves curves;
     PitchReader pitchReader;
     pitchReader.SetPitchFactor(p.pitchFactor);
     pitchReader.SetIntonationFactor(p.intonationFactor);
-    AmplitudeReader().Run(*sequence, amplitude);
-    WaveformReader().Run(*sequence, waveform);
-    OnsetReader().Run(*sequence, onset);
-    pitchReader.Run(*sequence, pitch);
+    AmplitudeReader().Run(*sequence, curves.amplitude);
+    WaveformReader().Run(*sequence, curves.waveform);
+    OnsetReader().Run(*sequence, curves.onset);
+    pitchReader.Run(*sequence, curves.pitch);
     wave.Configure(p.lengthSeconds, p.rateIndex, p.bytesPerSample, p.volumeFactor);
     wave.CreateImage();
-    amplitude.Normalise(p.volumeFactor);
-
-    const int n = wave.SampleCount();
-    const double dt = 1.0 / wave.SampleRate();
-    Oscillator oscillator(p.seed);
-    int previousPoint = -1;
-    for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / n;
-        double a = amplitude.ValueAt(t);
-        double f = pitch.ValueAt(t);
-        int kind = static_cast<int>(std::trunc(waveform.ValueAt(t))) / 10;
-        int point = onset.IndexAt(t);
-        bool reset = std::trunc(onset.Point(point) + 0.1) == 1.0;
-        for (int k = previousPoint + 1; k < point; ++k)
-            reset = reset || std::trunc(onset.Point(k) + 0.1) == 1.0;
-        previousPoint = point;
-        if (reset)
-            oscillator.Reset();
-        double s = oscillator.Sample(kind) * a;
-        oscillator.Advance(kind, f, dt);
-        wave.PutSample(s);
-    }
+    PlainRender(curves, wave, p.seed);
 }
 
 class GoldenRender : public ::testing::TestWithParam<GoldenCase> {};

@@ -8,7 +8,7 @@
 
 #include "Oscillator.h"
 #include "RenderLoop.h"
-#include "TimeCurve.h"
+#include "SoundCurves.h"
 #include "WaveBuffer.h"
 #include "WaveTestSupport.h"
 
@@ -19,13 +19,12 @@ namespace {
 constexpr int kPoints = 10000;
 
 // Four curves as the readers would leave them, each constant unless a test draws on it.
-struct Curves {
+struct Curves : SoundCurves {
     Curves(double hz, double level, double waveValue) {
         pitch.FillLine(0.0, 1.0, hz, hz);
         amplitude.FillLine(0.0, 1.0, level, level);
         waveform.FillLine(0.0, 1.0, waveValue, waveValue);
     }
-    TimeCurve pitch{kPoints}, amplitude{kPoints}, waveform{kPoints}, onset{kPoints};
 };
 
 struct Format {
@@ -37,7 +36,7 @@ struct Format {
 
 int RenderCurves(WaveBuffer& wave, Curves& c, const JobWatch& watch = {},
                  std::atomic<int>* progress = nullptr, std::uint32_t seed = 1) {
-    return Render(wave, c.pitch, c.amplitude, c.waveform, c.onset, watch, progress, seed);
+    return Render(wave, c, watch, progress, seed);
 }
 
 int RenderInto(WaveBuffer& wave, Curves& c, const Format& f, std::uint32_t seed = 1) {
@@ -300,6 +299,56 @@ TEST(Render, OnsetsBetweenTheReadPointsAreNeverSkipped) {
         }
     }
     EXPECT_GT(skippedSeen, 1000);
+}
+
+// Curves with something at every turn the loop takes: level and frequency ramps between flat
+// stretches, kinds that read the wrap flag and the grain travel right after kinds that do not,
+// kinds without a recipe, a frequency that wraps many cycles a sample, and markers alone, side
+// by side, on the last points and next to values that are no marker.
+void DrawBusy(SoundCurves& c) {
+    c.amplitude.FillLine(0.0, 0.3, 0.2, 1.0);
+    c.amplitude.FillLine(0.3, 0.5, 1.0, 1.0);
+    c.amplitude.FillLine(0.5, 0.6, 1.0, 0.0);
+    c.amplitude.FillLine(0.62, 1.0, 0.8, 0.8);
+    c.pitch.FillLine(0.0, 0.25, 440.0, 440.0);
+    c.pitch.FillLine(0.25, 0.4, 440.0, 880.0);
+    c.pitch.FillLine(0.4, 0.7, 660.0, 660.0);
+    c.pitch.FillLine(0.7, 0.72, 1e6, 1e6);
+    c.pitch.FillLine(0.72, 1.0, 220.0, 220.0);
+    const double kinds[][2] = {{0.0, 141}, {0.1, 21},   {0.2, 131},  {0.3, 1},    {0.35, 101}, {0.45, 31},
+                               {0.5, 275}, {0.55, 161}, {0.6, 1e12}, {0.62, 241}, {0.8, 81},   {0.9, 121}};
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        const double to = k + 1 < std::size(kinds) ? kinds[k + 1][0] : 1.0;
+        c.waveform.FillLine(kinds[k][0], to, kinds[k][1], kinds[k][1]);
+    }
+    for (int point : {0, 1, 2, 777, 778, 3000, 5000, 5001, 7142, 9998, 9999})
+        c.onset.FillPoints(point, point, 1.0);
+    c.onset.FillPoints(4000, 4000, 0.5);
+    c.onset.FillPoints(6000, 6000, 1.5);
+}
+
+// Whatever the sample count, fewer samples than points or more, on an exact crossing of a
+// point or beside one, the loop writes what a plain reading of the curves gives.
+TEST(Render, MatchesAPlainReadingAtAnySampleCount) {
+    const int counts[] = {1,     2,     3,     100,   1102,  5000,  9997,  9998,  9999,  10000,
+                          10001, 12345, 19997, 19998, 19999, 20000, 29997, 44100, 55125, 99990};
+    for (int bytes : {1, 2}) {
+        for (int n : counts) {
+            SoundCurves fastCurves, plainCurves;
+            DrawBusy(fastCurves);
+            DrawBusy(plainCurves);
+            WaveBuffer fast, plain;
+            for (WaveBuffer* w : {&fast, &plain}) {
+                w->Configure((n + 0.5) / 11025.0, 0, bytes, 0.7);
+                ASSERT_EQ(w->SampleCount(), n);
+                ASSERT_EQ(w->CreateImage(), 1);
+            }
+            ASSERT_EQ(Render(fast, fastCurves, {}, nullptr, 9), 1);
+            PlainRender(plainCurves, plain, 9);
+            ASSERT_EQ(FirstDifference(Bytes(plain), Bytes(fast), bytes, 11025), "")
+                << n << " samples, " << bytes;
+        }
+    }
 }
 
 TEST(Render, SameSeedSameBytesOtherSeedOtherNoise) {

@@ -1,9 +1,39 @@
 #include "WaveTestSupport.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
+#include "Oscillator.h"
+
 namespace wavetest {
+
+void PlainRender(SoundCurves& curves, WaveBuffer& wave, std::uint32_t seed) {
+    curves.amplitude.Normalise(wave.VolumeFactor());
+    const int n = wave.SampleCount();
+    const double dt = 1.0 / wave.SampleRate();
+    auto isMarker = [&](int point) { return std::trunc(curves.onset.Point(point) + 0.1) == 1.0; };
+    Oscillator oscillator(seed);
+    int previousPoint = -1;
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / n;
+        double a = curves.amplitude.ValueAt(t);
+        double f = curves.pitch.ValueAt(t);
+        double w = std::trunc(curves.waveform.ValueAt(t));
+        int kind = w >= INT_MIN && w <= INT_MAX ? static_cast<int>(w) / 10 : -1;
+        int point = curves.onset.IndexAt(t);
+        bool reset = isMarker(point);
+        for (int k = previousPoint + 1; k < point; ++k)
+            reset = reset || isMarker(k);
+        previousPoint = point;
+        if (reset)
+            oscillator.Reset();
+        double s = oscillator.Sample(kind) * a;
+        oscillator.Advance(kind, f, dt);
+        wave.PutSample(s);
+    }
+}
 
 std::string FirstDifference(const std::vector<std::uint8_t>& expected,
                             const std::vector<std::uint8_t>& actual, int bytesPerSample, int sampleRate) {

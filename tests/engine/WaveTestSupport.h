@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundCurves.h"
 #include "WaveBuffer.h"
 
 // Reading and comparing WAVE images in the engine's tests.
@@ -30,6 +31,11 @@ inline int SampleAt(const WaveBuffer& wave, int i) {
 inline std::vector<std::uint8_t> Bytes(const WaveBuffer& wave) {
     return std::vector<std::uint8_t>(wave.Image(), wave.Image() + wave.ImageSize());
 }
+
+// The render loop in its plainest form, into an image that Configure and CreateImage made: four
+// lookups, a reset, a sample and an advance per sample, with a marker on a skipped point also
+// resetting. Normalises the amplitude curve as the loop does.
+void PlainRender(SoundCurves& curves, WaveBuffer& wave, std::uint32_t seed);
 
 // Empty when the images are equal; otherwise where they first differ, as a listener would
 // look for it: the sample, its time and both values (or the header byte).
