@@ -1,7 +1,7 @@
 #include <cstring>
 #include <map>
 
-#include "Commands.h"
+#include "CliCommands.h"
 #include "PomuronVersion.h"
 
 namespace {

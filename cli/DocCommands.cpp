@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "Batch.h"
+#include "CliCommands.h"
 #include "CliSupport.h"
-#include "Commands.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
 #include "RenderPipeline.h"

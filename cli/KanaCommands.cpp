@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "CliCommands.h"
 #include "CliSupport.h"
-#include "Commands.h"
 #include "Cp932.h"
 #include "KanaDecoder.h"
 #include "RenderPipeline.h"

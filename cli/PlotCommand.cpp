@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "AtomicFile.h"
+#include "CliCommands.h"
 #include "CliSupport.h"
-#include "Commands.h"
 #include "Cp932.h"
 #include "PlotModel.h"
 #include "RenderPipeline.h"

@@ -2,8 +2,8 @@
 #include <ctime>
 #include <optional>
 
+#include "CliCommands.h"
 #include "CliSupport.h"
-#include "Commands.h"
 #include "Cp932.h"
 #include "WordGenerator.h"
 

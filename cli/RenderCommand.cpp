@@ -7,8 +7,8 @@
 
 #include "AtomicFile.h"
 #include "Batch.h"
+#include "CliCommands.h"
 #include "CliSupport.h"
-#include "Commands.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
 #include "SoundOptions.h"

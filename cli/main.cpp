@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "Commands.h"
+#include "CliCommands.h"
 #include "Cp932.h"
 #include "Trace.h"
 

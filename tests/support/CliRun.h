@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "CliCommands.h"
 #include "CliSupport.h"
-#include "Commands.h"
 
 // One in-process run of pomuron-cli.
 struct CliRun {
