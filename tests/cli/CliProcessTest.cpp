@@ -3,7 +3,6 @@
 // reported failure and never a silent success or a killed process.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,11 +22,6 @@ const std::string kTool = POMURON_CLI_PATH;
 // Forty kana at the longest length per kana: about 18 seconds of sound.
 const std::string kLongText =
     "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり";
-
-long long FileSize(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-}
 
 ChildProcess::Options Tool(std::vector<std::string> args,
                            ChildProcess::Output output = ChildProcess::Output::Discarded) {

@@ -27,6 +27,19 @@ protected:
     void WaitForEnd() {
         ASSERT_TRUE(WaitUntil([&] { return !out.IsPlaying(); }));
     }
+    // Until the device has taken this many frames of the current sound.
+    void WaitUntilHeard(std::int64_t frames) {
+        ASSERT_TRUE(WaitUntil([&] {
+            std::optional<SoundOutput::Position> p = out.PlayPosition();
+            return p && p->frame >= frames;
+        })) << "the sound did not get to frame "
+            << frames;
+    }
+    // Until the driver has written this many more bytes into its file, whatever they are.
+    void WaitUntilWritten(long long moreBytes) {
+        long long target = FileSize(raw) + moreBytes;
+        ASSERT_TRUE(WaitUntil([&] { return FileSize(raw) >= target; })) << "the driver wrote nothing more";
+    }
 
     TempFolder dir;
     std::string raw = dir.File("played.raw");
@@ -76,7 +89,7 @@ TEST_F(SoundOutputTest, ASecondPlayReplacesTheFirst) {
     auto a = MakeWav(22050, 16, first);
     auto b = MakeWav(22050, 16, second);
     SoundOutput::Token ta = out.Play(a.data(), a.size());
-    Sleep(100);
+    WaitUntilHeard(Samples(22050, 100));
     SoundOutput::Token tb = out.Play(b.data(), b.size());
     EXPECT_NE(ta, tb);
     EXPECT_EQ(out.CurrentToken(), tb);
@@ -97,11 +110,13 @@ TEST_F(SoundOutputTest, StopSilencesAtOnce) {
     auto data = PatternSamples(16, Samples(22050, 500), 3);
     auto image = MakeWav(22050, 16, data);
     out.Play(image.data(), image.size());
-    Sleep(100);
+    WaitUntilHeard(Samples(22050, 100));
     out.Stop();
     EXPECT_FALSE(out.IsPlaying());
     EXPECT_EQ(out.CurrentToken(), 0u);
-    Sleep(150);
+    // What the driver writes after the stop must be silence: let it write well past the buffers
+    // that were in flight (a few of 1 KiB at this rate, and its file's own 4 KiB buffer).
+    WaitUntilWritten(16384);
     auto played = Captured();
 
     long long start = Find(played, data.data(), 441);

@@ -91,6 +91,13 @@ inline void UseDiskFile(const std::string& path) {
     ::setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
 }
 
+// The size of a file, -1 when there is none.
+inline long long FileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
+
 template <typename Pred>
 bool WaitUntil(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
     auto end = std::chrono::steady_clock::now() + limit;
