@@ -171,11 +171,17 @@ private slots:
         QVERIFY(load.edits > seconds * 10);
         // No job thread is left; the libraries may have started threads of their own meanwhile.
         QCOMPARE(unnamedAfter, unnamedBefore);
+#ifndef POMURON_SANITIZER
         // Resident memory also holds what the allocator keeps in each thread's arena; the heap in
         // use is exact and must come back but for the undo history.
         QVERIFY2(after.residentKiB - before.residentKiB < 8 * 1024 + undoKiB,
                  "resident memory did not come back");
         QVERIFY2(after.heapKiB - before.heapKiB < 1024 + undoKiB, "the heap did not come back: a leak");
+#else
+        // A sanitizer's allocator keeps freed blocks aside and shows no heap to mallinfo2: memory
+        // is its leak checker's to judge in this build.
+        std::printf("  memory not compared under the %s sanitizer\n", POMURON_SANITIZER);
+#endif
         // The window never waits for a render while the user types.
         QVERIFY(load.slowestEditMs < 1000);
     }
