@@ -1,11 +1,84 @@
 #include "SoundOutput.h"
 
-#include <SDL.h>
+#include <SDL.h>  // for the types and constants; the library itself is loaded when first needed
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+namespace {}  // namespace
+
+// The SDL2 functions that the sound output calls, taken from the shared library on the first
+// play: a program that never plays (pomuron-cli decode, render, --help) does not load SDL2 and
+// the fifty libraries behind it (X11, Wayland, PulseAudio...).
+struct SdlFunctions {
+    decltype(&SDL_SetHint) SetHint;
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_WasInit) WasInit;
+    decltype(&SDL_Quit) Quit;
+    decltype(&SDL_GetError) GetError;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_QueueAudio) QueueAudio;
+    decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio;
+    decltype(&SDL_GetQueuedAudioSize) GetQueuedAudioSize;
+    decltype(&SDL_TLSCleanup) TLSCleanup;
+};
+
 namespace {
+
+using Sdl = SdlFunctions;
+
+// Set once, when the library has been loaded, and never unloaded: its threads and per-thread
+// data may outlive any one use.
+std::atomic<const Sdl*> loadedSdl{nullptr};
+
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+
+// Loads the library and its functions; null, with the reason, when it cannot. Under the sound
+// output's lock.
+const Sdl* LoadSdl(const std::string& fileName, std::string& reason) {
+    if (const Sdl* loaded = loadedSdl.load())
+        return loaded;
+    void* library = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = ::dlerror();
+        reason = "the sound library SDL2 cannot be loaded: " + std::string(why ? why : fileName.c_str());
+        return nullptr;
+    }
+    auto* sdl = new Sdl;
+    bool complete = true;
+    auto take = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+        if (function == nullptr && complete) {
+            complete = false;
+            reason = "the sound library " + fileName + " has no " + name;
+        }
+    };
+    take(sdl->SetHint, "SDL_SetHint");
+    take(sdl->InitSubSystem, "SDL_InitSubSystem");
+    take(sdl->QuitSubSystem, "SDL_QuitSubSystem");
+    take(sdl->WasInit, "SDL_WasInit");
+    take(sdl->Quit, "SDL_Quit");
+    take(sdl->GetError, "SDL_GetError");
+    take(sdl->OpenAudioDevice, "SDL_OpenAudioDevice");
+    take(sdl->CloseAudioDevice, "SDL_CloseAudioDevice");
+    take(sdl->PauseAudioDevice, "SDL_PauseAudioDevice");
+    take(sdl->QueueAudio, "SDL_QueueAudio");
+    take(sdl->ClearQueuedAudio, "SDL_ClearQueuedAudio");
+    take(sdl->GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
+    take(sdl->TLSCleanup, "SDL_TLSCleanup");
+    if (!complete) {
+        delete sdl;
+        ::dlclose(library);
+        return nullptr;
+    }
+    loadedSdl.store(sdl);
+    return sdl;
+}
 
 struct PcmSound {
     int rateHz = 0;
@@ -80,7 +153,10 @@ int BufferFrames(int rateHz) {
 // SDL keeps per-thread data (its error text, for one) that it frees only for threads of its own.
 // Job threads are ours, so each one that calls SDL frees its part when it ends.
 struct SdlThreadData {
-    ~SdlThreadData() { SDL_TLSCleanup(); }
+    ~SdlThreadData() {
+        if (const Sdl* sdl = loadedSdl.load())
+            sdl->TLSCleanup();
+    }
 };
 void FreeSdlThreadDataAtThreadExit() {
     thread_local SdlThreadData data;
@@ -105,12 +181,18 @@ bool SoundOutput::EnsureDevice(int rateHz, std::uint16_t format, int channels) {
     if (unavailable)
         return false;
     if (!audioStarted) {
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pomuron");
+        std::string reason;
+        sdl = LoadSdl(libraryFile.empty() ? kSdlLibrary : libraryFile, reason);
+        if (sdl == nullptr) {
+            MarkUnavailable(reason);
+            return false;
+        }
+        sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pomuron");
         // Starting audio starts SDL's events too, which would catch SIGINT and SIGTERM for a quit
         // event that nobody reads: Ctrl+C and kill must keep ending the program.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            MarkUnavailable(SDL_GetError());
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            MarkUnavailable(sdl->GetError());
             return false;
         }
         audioStarted = true;
@@ -118,7 +200,7 @@ bool SoundOutput::EnsureDevice(int rateHz, std::uint16_t format, int channels) {
     if (device != 0 && deviceRateHz == rateHz && deviceFormat == format && deviceChannels == channels)
         return true;
     if (device != 0) {
-        SDL_CloseAudioDevice(device);
+        sdl->CloseAudioDevice(device);
         device = 0;
     }
     SDL_AudioSpec want{};
@@ -129,10 +211,10 @@ bool SoundOutput::EnsureDevice(int rateHz, std::uint16_t format, int channels) {
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to what the hardware takes, and the disk driver of the
     // tests writes exactly our samples.
-    SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_AudioDeviceID opened = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (opened == 0) {
         // Once is enough: trying again on every play would only repeat the driver's complaints.
-        MarkUnavailable(SDL_GetError());
+        MarkUnavailable(sdl->GetError());
         return false;
     }
     device = opened;
@@ -149,8 +231,8 @@ bool SoundOutput::EnsureDevice(int rateHz, std::uint16_t format, int channels) {
 void SoundOutput::StopLocked() {
     if (device != 0) {
         // Pause first, so the audio thread takes no more of the queue before it is cleared.
-        SDL_PauseAudioDevice(device, 1);
-        SDL_ClearQueuedAudio(device);
+        sdl->PauseAudioDevice(device, 1);
+        sdl->ClearQueuedAudio(device);
     }
     current = 0;
 }
@@ -176,9 +258,9 @@ SoundOutput::Token SoundOutput::Play(const std::uint8_t* riffImage, std::size_t 
     // makes is far below that, and the cap is a whole number of frames of any width.
     constexpr std::size_t kMaxQueueBytes = 0x7FFFFFF0;
     auto bytes = static_cast<Uint32>(std::min(sound.size, kMaxQueueBytes));
-    if (SDL_QueueAudio(device, sound.data, bytes) != 0)
+    if (sdl->QueueAudio(device, sound.data, bytes) != 0)
         return token;
-    SDL_PauseAudioDevice(device, 0);
+    sdl->PauseAudioDevice(device, 0);
     current = token;
     auto now = Clock::now();
     auto frames = static_cast<long long>(bytes / static_cast<Uint32>(sound.bytesPerFrame));
@@ -217,7 +299,7 @@ bool SoundOutput::IsPlayingLocked(Clock::time_point now) {
         return false;
     // The queue drains at the pace the device takes it, which may start late (a new stream on a
     // sound server takes a while); after it is empty the device's buffers still sound.
-    if (SDL_GetQueuedAudioSize(device) > 0) {
+    if (sdl->GetQueuedAudioSize(device) > 0) {
         lastSeenQueued = now;
         return true;
     }
@@ -232,7 +314,7 @@ std::optional<SoundOutput::Position> SoundOutput::PlayPosition() {
         return std::nullopt;
     // SDL's audio thread takes the queue one device buffer at a time and plays it while it waits
     // for the next: the buffer taken last is the one being heard, from the moment it was taken.
-    const std::int64_t queued = SDL_GetQueuedAudioSize(device) / static_cast<Uint32>(soundBytesPerFrame);
+    const std::int64_t queued = sdl->GetQueuedAudioSize(device) / static_cast<Uint32>(soundBytesPerFrame);
     const std::int64_t taken = soundQueuedFrames - queued;
     if (taken != lastTakenFrames) {
         lastTakenFrames = taken;
@@ -270,18 +352,23 @@ void SoundOutput::Shutdown() {
     std::lock_guard<std::mutex> guard(lock);
     StopLocked();
     if (device != 0) {
-        SDL_CloseAudioDevice(device);
+        sdl->CloseAudioDevice(device);
         device = 0;
     }
     if (audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         audioStarted = false;
     }
     // Nothing else of SDL is in use: let it free the rest too (its hints live until SDL_Quit).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
+    if (sdl != nullptr && sdl->WasInit(SDL_INIT_EVERYTHING) == 0)
+        sdl->Quit();
     // The next Play tries the device afresh, and tells again if it still fails.
     unavailable = false;
     noticeTaken = false;
     unavailableReason.clear();
+}
+
+void SoundOutput::SetLibrary(const std::string& fileName) {
+    std::lock_guard<std::mutex> guard(lock);
+    libraryFile = fileName;
 }

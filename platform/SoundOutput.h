@@ -8,7 +8,9 @@
 #include <string>
 
 // The program's one sound output, on SDL2's audio (the audio subsystem only, started on first
-// use). One sound at a time for the whole program: whichever Play comes last is heard.
+// use). SDL2 itself is loaded then too: a program that never plays never loads it. Without the
+// library the output is unavailable, as without a device. One sound at a time for the whole program:
+// whichever Play comes last is heard.
 //
 // Thread-safe: playback jobs call it from their worker threads and the window from its own.
 // Every operation takes one lock for a few SDL calls; SDL's audio thread never takes it, and
@@ -19,6 +21,8 @@
 // its status bar and the tool once on standard error.
 // The notice's fixed text, which the window shows; the reason follows it in parentheses.
 inline constexpr const char* kSoundUnavailable = "サウンドデバイスを開けません。音は鳴りません";
+
+struct SdlFunctions;
 
 class SoundOutput {
 public:
@@ -68,6 +72,10 @@ public:
     // complete.
     void Shutdown();
 
+    // The shared library to load SDL2 from when it is first needed (libSDL2-2.0.so.0 when empty);
+    // once loaded, the library stays. For tests of a missing library.
+    void SetLibrary(const std::string& fileName);
+
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
@@ -83,6 +91,8 @@ private:
     bool IsPlayingLocked(Clock::time_point now);
 
     std::mutex lock;
+    std::string libraryFile;
+    const SdlFunctions* sdl = nullptr;  // set when audio has started
     bool audioStarted = false;
     bool unavailable = false;
     bool noticeTaken = false;

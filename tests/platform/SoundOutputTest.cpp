@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -313,3 +315,21 @@ INSTANTIATE_TEST_SUITE_P(Drivers, SoundOutputWithoutDevice,
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+// Without the sound library itself the program goes on silently as well, and the notice names
+// the library. In a process of its own: a library once loaded stays.
+TEST(SoundOutputWithoutLibrary, PlaysNothingAndSaysWhichLibrary) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SoundOutput& out = SoundOutput::Instance();
+            out.SetLibrary("libSDL2-pomuron-test-missing.so.0");
+            auto image = MakeWav(22050, 16, PatternSamples(16, 2205, 1));
+            const bool played = out.Play(image.data(), image.size()) != 0;
+            const bool silent = !out.IsPlaying() && out.IsUnavailable();
+            auto notice = out.TakeUnavailableNotice();
+            std::fprintf(stderr, "%s\n", notice ? notice->c_str() : "no notice");
+            std::exit(played && silent && notice ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "SDL2 cannot be loaded: libSDL2-pomuron-test-missing.so.0");
+}
