@@ -2,6 +2,7 @@
 // sound starts playing, with play-immediately on, for five-kana texts at the default settings.
 // The real window runs offscreen; sound goes to SDL's disk driver unless told otherwise.
 //   build-test/bench/pomuron-latency [EDITS]
+#include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QString>
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     // The toggle is enabled once the text can be made into a sound.
     Commit(box, QStringLiteral("ん"));
     if (!view->PlayImmediately())
-        view->OnPlayImmediatelyCommand();
+        app.MainFrame()->Action(CommandId::PlayImmediately)->trigger();  // as the menu item does
     if (!view->PlayImmediately()) {
         std::fprintf(stderr, "pomuron-latency: play-immediately could not be switched on\n");
         return 1;

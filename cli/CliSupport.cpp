@@ -8,6 +8,7 @@
 #include "Cp932.h"
 #include "KanaDecoder.h"
 #include "RomajiConverter.h"
+#include "ShiftJis.h"
 
 namespace cli {
 
@@ -193,8 +194,7 @@ std::string DecodeFailure(const std::string& cp932) {
     KanaDecoder decoder;
     for (std::size_t pos = 0; pos < cp932.size();) {
         auto lead = static_cast<unsigned char>(cp932[pos]);
-        bool doubleByte =
-            ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && pos + 1 < cp932.size();
+        bool doubleByte = IsShiftJisLeadByte(lead) && pos + 1 < cp932.size();
         std::string one = cp932.substr(pos, doubleByte ? 2 : 1);
         if (!decoder.Decode(one.c_str())) {
             if (one.size() == 1 && (lead < 0x20 || lead == 0x7F)) {

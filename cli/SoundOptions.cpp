@@ -22,14 +22,6 @@ Failure NotASound(const std::string& why) {
 
 }  // namespace
 
-void CliSettings::Open(const SynthSettings& loaded) {
-    ReplaceSettings(loaded);
-    if (GetText()[0] != '\0')
-        DecodeText();
-    if (GetLengthMs() > 0)
-        SetLengthMs(GetLengthMs());
-}
-
 const char* SoundOptions::Help() {
     return "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS)\n"
            "  --romaji            TEXT is romaji (dokka-n), made into kana first; upper case gives katakana\n"
@@ -160,7 +152,7 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
         } else if (Failure failure = ReadDocumentFile(source.value, loaded)) {
             return cli::WhenOpening(failure);
         }
-        settings.Open(loaded);
+        settings.OpenRecord(loaded);  // as the window opens a file
         if (settings.GetText()[0] == '\0')
             return {Failure::What::Text, 0, "the document " + shownPath + " has an empty text"};
     } else {

@@ -15,9 +15,6 @@
 class CliSettings : public SettingsModel {
 public:
     CliSettings() { ResetToNew(); }
-    // As opening the file in the window: the record replaced, its text decoded and its length
-    // re-derived from the kana count.
-    void Open(const SynthSettings& loaded);
 };
 
 namespace cli {

@@ -92,3 +92,15 @@ void SettingsModel::DecodeText() {
         textValid = 0;
     }
 }
+
+void SettingsModel::DecodeAndDeriveLength() {
+    if (settings.text[0] != '\0')
+        DecodeText();
+    if (settings.lengthMs > 0)
+        SetLengthMs(settings.lengthMs);
+}
+
+void SettingsModel::OpenRecord(const SynthSettings& loaded) {
+    ReplaceSettings(loaded);
+    DecodeAndDeriveLength();
+}

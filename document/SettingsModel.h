@@ -34,6 +34,15 @@ public:
     void SetText(const char* cp932);
     void DecodeText();
 
+    // What opening a file does, once the record is in: the text, unless empty, is decoded, then
+    // a positive length is derived again from the kana count (SetLengthMs). A text that does not
+    // decode leaves the kana count of the text before. The window does this each time it shows
+    // a document; the tool, the fuzzer and the tests do it through OpenRecord.
+    void DecodeAndDeriveLength();
+    // A loaded record replaces every field (the kana count stays until decoded), then
+    // DecodeAndDeriveLength.
+    void OpenRecord(const SynthSettings& loaded);
+
     bool IsModified() const { return modified; }
     void SetModifiedFlag(bool flag = true) { modified = flag; }
 

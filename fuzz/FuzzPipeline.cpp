@@ -9,11 +9,6 @@
 
 namespace {
 
-class LoadedModel : public SettingsModel {
-public:
-    explicit LoadedModel(const SynthSettings& loaded) { ReplaceSettings(loaded); }
-};
-
 constexpr int kMaxFuzzLengthMs = 250;
 
 }  // namespace
@@ -22,12 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SynthSettings loaded = NewDocumentSettings();
     if (!LoadDocument(data, size, loaded))
         return 0;
-    LoadedModel model(loaded);
-    // The view's refresh after opening: decode, then re-derive the length from the kana count.
-    if (model.GetText()[0] != '\0')
-        model.DecodeText();
-    if (model.GetLengthMs() > 0)
-        model.SetLengthMs(model.GetLengthMs());
+    SettingsModel model;
+    model.OpenRecord(loaded);
     SynthSettings settings = model.Settings();
     settings.lengthMs = std::min(settings.lengthMs, kMaxFuzzLengthMs);
     WaveBuffer wave;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "KanaTable.h"
+#include "ShiftJis.h"
 #include "Trace.h"
 
 namespace {
@@ -41,10 +42,6 @@ const EntryBytes* EncodedTable() {
     return table.data();
 }
 
-bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 unsigned CharCode(const std::string& text, std::size_t pos) {
     return static_cast<unsigned char>(text[pos]) * 256u + static_cast<unsigned char>(text[pos + 1]);
 }
@@ -62,7 +59,7 @@ std::unique_ptr<KanaSequence> KanaDecoder::Decode(const char* input) const {
 
     // Check and fold: every character must be double-byte; katakana becomes hiragana.
     for (std::size_t pos = 0; pos < text.size(); pos += 2) {
-        if (!IsLeadByte(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.size())
+        if (!IsShiftJisLeadByte(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.size())
             return nullptr;
         unsigned code = CharCode(text, pos);
         if (code >= kKatakanaFirst && code <= kKatakanaLast && code != kKatakanaGap) {

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "Commands.h"
+#include "WindowTexts.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8(text::AboutCaption));
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* icon = new QLabel(this);
     int side = style()->pixelMetric(QStyle::PM_LargeIconSize);

@@ -1,65 +1,91 @@
 #include "CMainFrame.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
-#include <QLabel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QIcon>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimerEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
-#include <algorithm>
 
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "DocumentFlow.h"
+#include "EditCommands.h"
 #include "FormScrollArea.h"
-#include "UiServices.h"
-
-#ifndef POMURON_DATA_DIR
-#define POMURON_DATA_DIR "/usr/local/share/pomuron"
-#endif
-#ifndef POMURON_BIN_TO_DATA
-#define POMURON_BIN_TO_DATA "../share/pomuron"
-#endif
+#include "HelpManual.h"
+#include "SoundCommands.h"
+#include "StatusPanes.h"
+#include "WindowTexts.h"
 
 namespace {
 
-// Beside the program, then the data folder of the install the program belongs to, then the one
-// of the configured install.
-QStringList DefaultManualFolders() {
-    QDir programDir(QCoreApplication::applicationDirPath());
-    QStringList folders;
-    for (const QString& f : {programDir.filePath(QStringLiteral("document")),
-                             programDir.filePath(QStringLiteral(POMURON_BIN_TO_DATA "/document")),
-                             QStringLiteral(POMURON_DATA_DIR "/document")}) {
-        QString clean = QDir::cleanPath(f);
-        if (!folders.contains(clean))
-            folders.append(clean);
+// The menus, in order; a zero entry is a separator, FileMru1 the place of the recent files.
+struct MenuSpec {
+    const char* title;
+    QList<CommandId> items;
+};
+const CommandId kSeparator = CommandId{0};
+
+QList<MenuSpec> Menus() {
+    using C = CommandId;
+    return {{"ﾌｧｲﾙ(&F)",
+             {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, kSeparator, C::FileMru1, kSeparator,
+              C::AppExit}},
+            {"ﾃｷｽﾄ編集(&E)", {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
+            {"Pomuron(&P)", {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave}},
+            {"表示(&V)", {C::ViewToolbar, C::ViewStatusBar}},
+            {"ﾍﾙﾌﾟ(&H)", {C::AppAbout, C::Help}}};
+}
+
+// The toolbar's buttons, left to right; a zero entry is a separator.
+const CommandId kToolbar[] = {CommandId::FileNew,   CommandId::FileOpen, CommandId::FileSave,
+                              kSeparator,           CommandId::EditCut,  CommandId::EditCopy,
+                              CommandId::EditPaste, kSeparator,          CommandId::AppAbout};
+
+// A dropped file is read, never taken: the drop is answered as a copy, whatever the source
+// proposed, so that the source never deletes its file. A source that offers only a move is refused.
+bool AnswerCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
     }
-    return folders;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }
 
 }  // namespace
 
-CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* parent)
-    : QMainWindow(parent), doc(docIn), services(servicesIn) {
+CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent)
+    : QMainWindow(parent), doc(docIn) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg")));
-    // A program started from a menu runs in the home folder: look for the manual beside the
-    // program itself, then where it is installed.
-    manualFolders = DefaultManualFolders();
 
+    flow = new DocumentFlow(doc, services, this);
+    manual = new HelpManual(services, this);
+    view = new CPomuronView(doc, services);
     CreateActions();
     CreateMenus();
     CreateToolBar();
-    CreateStatusBar();
 
-    view = new CPomuronView(doc, *this);
+    QStringList statusTexts{
+        QString::fromUtf8(text::CannotMakeSound), QString::fromUtf8(text::CannotRenderSettings),
+        QString::fromUtf8(text::CannotUseCharacter), QString::fromUtf8(text::TextTooLong)};
+    for (const CommandSpec& spec : AllSpecs())
+        statusTexts << QString::fromUtf8(spec.prompt);
+    status = new StatusPanes(statusBar(), statusTexts);
+
     scroller = new FormScrollArea(view, this);
     setCentralWidget(scroller);
+    ConnectCommands();
+    ConnectView();
 
     setAcceptDrops(true);
     UpdateTitle();
@@ -68,112 +94,53 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* pare
 
 CMainFrame::~CMainFrame() = default;
 
-QAction* CMainFrame::MakeAction(CommandId id, const QString& iconName) {
-    const CommandText& t = TextOf(id);
-    auto* action = new QAction(QString::fromUtf8(t.item), this);
-    action->setStatusTip(QString::fromUtf8(t.prompt));
-    action->setToolTip(QString::fromUtf8(t.tip));
-    if (!iconName.isEmpty())
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(iconName)));
-    action->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(id)));
-    actions.insert(id, action);
-    return action;
-}
-
 void CMainFrame::CreateActions() {
-    auto keys = [](std::initializer_list<QKeyCombination> list) {
-        QList<QKeySequence> seqs;
-        for (QKeyCombination k : list)
-            seqs.append(QKeySequence(k));
-        return seqs;
-    };
-    MakeAction(CommandId::FileNew, QStringLiteral("new"))->setShortcuts(keys({Qt::CTRL | Qt::Key_N}));
-    MakeAction(CommandId::FileOpen, QStringLiteral("open"))->setShortcuts(keys({Qt::CTRL | Qt::Key_O}));
-    MakeAction(CommandId::FileSave, QStringLiteral("save"))->setShortcuts(keys({Qt::CTRL | Qt::Key_S}));
-    MakeAction(CommandId::FileSaveAs);
-    MakeAction(CommandId::AppExit);
-    MakeAction(CommandId::EditUndo)->setShortcuts(keys({Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}));
-    MakeAction(CommandId::EditCut, QStringLiteral("cut"))
-        ->setShortcuts(keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}));
-    MakeAction(CommandId::EditCopy, QStringLiteral("copy"))
-        ->setShortcuts(keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}));
-    MakeAction(CommandId::EditPaste, QStringLiteral("paste"))
-        ->setShortcuts(keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}));
-    MakeAction(CommandId::SelectAll)->setShortcuts(keys({Qt::CTRL | Qt::Key_A}));
-    MakeAction(CommandId::Play)->setShortcuts(keys({Qt::CTRL | Qt::Key_P}));
-    MakeAction(CommandId::Stop)->setShortcuts(keys({Qt::CTRL | Qt::Key_L}));
-    MakeAction(CommandId::PlayImmediately)->setCheckable(true);
-    MakeAction(CommandId::ConvertToWave)->setShortcuts(keys({Qt::CTRL | Qt::Key_W}));
-    MakeAction(CommandId::AppAbout, QStringLiteral("about"));
-    MakeAction(CommandId::Help);
-    // The form has a single pane: F6 and Shift+F6 are taken and do nothing.
-    MakeAction(CommandId::NextPane)->setShortcuts(keys({Qt::Key_F6}));
-    MakeAction(CommandId::PrevPane)->setShortcuts(keys({Qt::SHIFT | Qt::Key_F6}));
-    addAction(Action(CommandId::NextPane));
-    addAction(Action(CommandId::PrevPane));
-
-    connect(Action(CommandId::FileNew), &QAction::triggered, this, [this] { NewDocument(); });
-    connect(Action(CommandId::FileOpen), &QAction::triggered, this, &CMainFrame::OnFileOpen);
-    connect(Action(CommandId::FileSave), &QAction::triggered, this, [this] { SaveDocument(); });
-    connect(Action(CommandId::FileSaveAs), &QAction::triggered, this, [this] { SaveDocumentAs(); });
-    connect(Action(CommandId::AppExit), &QAction::triggered, this, &QWidget::close);
-    connect(Action(CommandId::Help), &QAction::triggered, this, &CMainFrame::OnHelp);
+    for (const CommandSpec& spec : AllSpecs()) {
+        if (spec.id == CommandId::FileMru1)
+            continue;  // the recent-file entries are made with the list
+        auto* action = new QAction(QString::fromUtf8(spec.item), this);
+        action->setStatusTip(QString::fromUtf8(spec.prompt));
+        action->setToolTip(QString::fromUtf8(spec.tip));
+        if (spec.icon)
+            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
+        QList<QKeySequence> keys;
+        for (QKeyCombination k : spec.keys) {
+            if (k != kNoKey)
+                keys << QKeySequence(k);
+        }
+        action->setShortcuts(keys);
+        action->setCheckable(spec.checkable);
+        action->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(spec.id)));
+        actions.insert(spec.id, action);
+        // Keys reach the window's actions wherever the focus is, in a menu or not.
+        addAction(action);
+    }
+    Action(CommandId::ViewToolbar)->setChecked(true);
+    Action(CommandId::ViewStatusBar)->setChecked(true);
 }
 
 void CMainFrame::CreateMenus() {
-    fileMenu = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    fileMenu->addAction(Action(CommandId::FileNew));
-    fileMenu->addAction(Action(CommandId::FileOpen));
-    fileMenu->addAction(Action(CommandId::FileSave));
-    fileMenu->addAction(Action(CommandId::FileSaveAs));
-    fileMenu->addSeparator();
-    recentPlaceholder = fileMenu->addAction(QString::fromUtf8(text::RecentFilesPlaceholder));
-    recentPlaceholder->setStatusTip(QString::fromUtf8(TextOf(CommandId::FileMru1).prompt));
-    recentPlaceholder->setEnabled(false);
-    fileMenu->addSeparator();
-    fileMenu->addAction(Action(CommandId::AppExit));
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("ﾃｷｽﾄ編集(&E)"));
-    edit->addAction(Action(CommandId::EditUndo));
-    edit->addSeparator();
-    edit->addAction(Action(CommandId::EditCut));
-    edit->addAction(Action(CommandId::EditCopy));
-    edit->addAction(Action(CommandId::EditPaste));
-    edit->addAction(Action(CommandId::SelectAll));
-
-    QMenu* sound = menuBar()->addMenu(QStringLiteral("Pomuron(&P)"));
-    sound->addAction(Action(CommandId::Play));
-    sound->addAction(Action(CommandId::Stop));
-    sound->addAction(Action(CommandId::PlayImmediately));
-    sound->addSeparator();
-    sound->addAction(Action(CommandId::ConvertToWave));
-
-    QMenu* show = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    QAction* toolbarToggle = MakeAction(CommandId::ViewToolbar);
-    toolbarToggle->setCheckable(true);
-    toolbarToggle->setChecked(true);
-    QAction* statusToggle = MakeAction(CommandId::ViewStatusBar);
-    statusToggle->setCheckable(true);
-    statusToggle->setChecked(true);
-    show->addAction(toolbarToggle);
-    show->addAction(statusToggle);
-    connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    help->addAction(Action(CommandId::AppAbout));
-    help->addAction(Action(CommandId::Help));
-
-    // The enabled states follow the text box and the clipboard; bring them up to date whenever a
-    // menu opens, as the menu-state handlers of a command framework do.
-    for (QMenu* menu : {fileMenu, edit, sound, show, help}) {
-        connect(menu, &QMenu::aboutToShow, this, [this] {
-            if (view)
-                view->UpdateCommandStates();
-        });
+    for (const MenuSpec& spec : Menus()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
+        for (CommandId id : spec.items) {
+            if (id == kSeparator) {
+                menu->addSeparator();
+            } else if (id == CommandId::FileMru1) {
+                fileMenu = menu;
+                recentPlaceholder = menu->addAction(QString::fromUtf8(text::RecentFilesPlaceholder));
+                recentPlaceholder->setStatusTip(QString::fromUtf8(SpecOf(CommandId::FileMru1).prompt));
+                recentPlaceholder->setEnabled(false);
+            } else {
+                menu->addAction(Action(id));
+            }
+        }
+        // The states follow the text box and the clipboard: bring them up to date whenever a
+        // menu opens.
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActionStates);
     }
     // Another window may have opened or saved a document since: show the list as it is now.
     connect(fileMenu, &QMenu::aboutToShow, this, [this] {
-        recentFiles.Load();
+        flow->RecentFiles().Load();
         RebuildRecentMenu();
     });
     RebuildRecentMenu();
@@ -186,133 +153,110 @@ void CMainFrame::CreateToolBar() {
     toolBar->setFloatable(true);
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     toolBar->setIconSize(QSize(16, 16));
-    toolBar->addAction(Action(CommandId::FileNew));
-    toolBar->addAction(Action(CommandId::FileOpen));
-    toolBar->addAction(Action(CommandId::FileSave));
-    toolBar->addSeparator();
-    toolBar->addAction(Action(CommandId::EditCut));
-    toolBar->addAction(Action(CommandId::EditCopy));
-    toolBar->addAction(Action(CommandId::EditPaste));
-    toolBar->addSeparator();
-    toolBar->addAction(Action(CommandId::AppAbout));
+    for (CommandId id : kToolbar) {
+        if (id == kSeparator)
+            toolBar->addSeparator();
+        else
+            toolBar->addAction(Action(id));
+    }
     addToolBar(Qt::TopToolBarArea, toolBar);
+}
 
-    QAction* toggle = Action(CommandId::ViewToolbar);
-    connect(toggle, &QAction::toggled, toolBar, &QWidget::setVisible);
+void CMainFrame::ConnectCommands() {
+    auto on = [this](CommandId id, auto receiver, auto slot) {
+        connect(Action(id), &QAction::triggered, receiver, slot);
+    };
+    on(CommandId::FileNew, flow, &DocumentFlow::New);
+    on(CommandId::FileOpen, flow, &DocumentFlow::ChooseAndOpen);
+    on(CommandId::FileSave, flow, &DocumentFlow::Save);
+    on(CommandId::FileSaveAs, flow, &DocumentFlow::SaveAs);
+    on(CommandId::AppExit, this, &QWidget::close);
+    on(CommandId::Help, manual, &HelpManual::Open);
+
+    SoundCommands* sound = &view->Sound();
+    on(CommandId::Play, sound, &SoundCommands::Play);
+    on(CommandId::Stop, sound, &SoundCommands::Stop);
+    on(CommandId::PlayImmediately, sound, &SoundCommands::TogglePlayImmediately);
+    on(CommandId::ConvertToWave, sound, &SoundCommands::ConvertToWave);
+    EditCommands* editing = &view->Editing();
+    on(CommandId::EditCopy, editing, &EditCommands::Copy);
+    on(CommandId::EditCut, editing, &EditCommands::Cut);
+    on(CommandId::EditPaste, editing, &EditCommands::Paste);
+    on(CommandId::EditUndo, editing, &EditCommands::Undo);
+    on(CommandId::SelectAll, editing, &EditCommands::SelectAll);
+
+    QAction* toolbarToggle = Action(CommandId::ViewToolbar);
+    connect(toolbarToggle, &QAction::toggled, toolBar, &QWidget::setVisible);
     // Closing a floating toolbar hides it: keep the menu's check mark true to that.
-    connect(toolBar, &QToolBar::visibilityChanged, this, [this, toggle](bool visible) {
+    connect(toolBar, &QToolBar::visibilityChanged, this, [this, toolbarToggle](bool visible) {
         if (!isMinimized() && isVisible())
-            toggle->setChecked(visible);
+            toolbarToggle->setChecked(visible);
     });
+    connect(Action(CommandId::ViewStatusBar), &QAction::toggled, statusBar(), &QWidget::setVisible);
+
+    connect(flow, &DocumentFlow::DocumentReplaced, this, [this] {
+        view->OnInitialUpdate();
+        UpdateTitle();
+    });
+    connect(flow, &DocumentFlow::TitleChanged, this, &CMainFrame::UpdateTitle);
+    connect(flow, &DocumentFlow::RecentFilesChanged, this, &CMainFrame::RebuildRecentMenu);
 }
 
-void CMainFrame::CreateStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("statusBar"));
-    messagePane = new QLabel(QString::fromUtf8(text::IdleMessage), bar);
-    messagePane->setObjectName(QStringLiteral("messagePane"));
-    messagePane->setTextFormat(Qt::PlainText);
-    bar->addWidget(messagePane, 1);
+void CMainFrame::ConnectView() {
+    connect(view, &CPomuronView::MessageChanged, status, &StatusPanes::SetMessage);
+    connect(view, &CPomuronView::NoticeShown, this,
+            [this](const QString& notice) { statusBar()->showMessage(notice, 15000); });
+    connect(view, &CPomuronView::CommandStatesChanged, this, &CMainFrame::UpdateActionStates);
+    connect(view, &CPomuronView::FitRequested, this, &CMainFrame::FitToForm);
+    connect(view, &CPomuronView::ExportingChanged, flow, &DocumentFlow::SetBusy);
+    view->SetTextBoxMenu(
+        {Action(CommandId::EditUndo), nullptr, Action(CommandId::EditCut), Action(CommandId::EditCopy),
+         Action(CommandId::EditPaste), nullptr, Action(CommandId::SelectAll)},
+        Action(CommandId::EditPaste));
+    UpdateActionStates();
+}
 
-    const struct {
-        KeyLockState::Lock lock;
-        const char* label;
-        const char* name;
-    } panes[] = {{KeyLockState::Lock::Kana, "ｶﾅ", "indicatorKana"},
-                 {KeyLockState::Lock::Caps, "CAP", "indicatorCaps"},
-                 {KeyLockState::Lock::Num, "NUM", "indicatorNum"},
-                 {KeyLockState::Lock::Scroll, "SCRL", "indicatorScroll"}};
-    for (const auto& p : panes) {
-        auto* pane = new QLabel(QString::fromUtf8(p.label), bar);
-        pane->setObjectName(QLatin1String(p.name));
-        pane->setAlignment(Qt::AlignCenter);
-        pane->setFrameShape(QFrame::StyledPanel);
-        pane->setFrameShadow(QFrame::Sunken);
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
-        bar->addPermanentWidget(pane);
-        indicators.append({p.lock, pane});
+void CMainFrame::UpdateActionStates() {
+    const CPomuronView::CommandStates s = view->Commands();
+    Action(CommandId::Play)->setEnabled(s.play);
+    Action(CommandId::ConvertToWave)->setEnabled(s.play);
+    Action(CommandId::PlayImmediately)->setEnabled(s.play);
+    Action(CommandId::PlayImmediately)->setChecked(s.playImmediately);
+    Action(CommandId::Stop)->setEnabled(s.stop);
+    Action(CommandId::EditCopy)->setEnabled(s.copy);
+    Action(CommandId::EditCut)->setEnabled(s.cut);
+    Action(CommandId::EditPaste)->setEnabled(s.paste);
+    Action(CommandId::EditUndo)->setEnabled(s.undo);
+    Action(CommandId::SelectAll)->setEnabled(s.selectAll);
+}
+
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(flow->Title() + QStringLiteral(" - ") + QString::fromUtf8(text::AppTitle));
+}
+
+void CMainFrame::RebuildRecentMenu() {
+    for (QAction* a : recentActions) {
+        fileMenu->removeAction(a);
+        a->deleteLater();
     }
-    UpdateIndicators();
-    indicatorTimer = startTimer(250);
-    FitMessagePane();
-}
-
-void CMainFrame::FitMessagePane() {
-    // A prompt is written over the message pane and stops at the first key pane: keep the room for
-    // the longest prompt and the longest message.
-    QStringList texts{QString::fromUtf8(text::CannotMakeSound), QString::fromUtf8(text::CannotRenderSettings),
-                      QString::fromUtf8(text::CannotUseCharacter), QString::fromUtf8(text::TextTooLong)};
-    for (const QAction* a : findChildren<QAction*>())
-        texts << a->statusTip();
-    int widest = 0;
-    for (const QString& t : texts)
-        widest = std::max(widest, messagePane->fontMetrics().horizontalAdvance(t));
-    // The status bar leaves 6 pixels before a prompt and 2 before the key panes.
-    messagePane->setMinimumWidth(widest + 8);
-}
-
-void CMainFrame::UpdateIndicators() {
-    // A lock that is off, or whose state the platform does not tell, is shown grayed.
-    for (const Indicator& i : indicators)
-        i.pane->setEnabled(keyLocks.Query(i.lock) == KeyLockState::State::On);
-}
-
-void CMainFrame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // The window is never made narrower than its status bar's set minimum (not its wish): set it
-    // now that the bar has laid out its panes and its size grip.
-    statusBar()->setMinimumWidth(statusBar()->minimumSizeHint().width());
-}
-
-void CMainFrame::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == indicatorTimer) {
-        UpdateIndicators();
-        return;
+    recentActions.clear();
+    const RecentFileList& recent = flow->RecentFiles();
+    const QStringList files = recent.Files();
+    recentPlaceholder->setVisible(files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        QString shown = QDir::toNativeSeparators(files[i]).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
+        a->setStatusTip(QString::fromUtf8(SpecOf(CommandId::FileMru1).prompt));
+        a->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(CommandId::FileMru1) + i));
+        QByteArray path = recent.Paths()[i];
+        connect(a, &QAction::triggered, flow, [this, path] { flow->OpenRecent(path); });
+        fileMenu->insertAction(recentPlaceholder, a);
+        recentActions.append(a);
     }
-    QMainWindow::timerEvent(event);
-}
-
-void CMainFrame::SetMessageText(const QString& message) {
-    messagePane->setText(message);
 }
 
 QString CMainFrame::MessageText() const {
-    return messagePane->text();
-}
-
-void CMainFrame::ShowNotice(const QString& notice) {
-    statusBar()->showMessage(notice, 15000);
-}
-
-void CMainFrame::OnHelp() {
-    // The first folder that holds the page is the manual's. Without one, the message tells
-    // whether a manual folder was there at all.
-    QString page;
-    bool anyFolder = false;
-    for (const QString& f : manualFolders) {
-        if (!QFileInfo(f).isDir())
-            continue;
-        anyFolder = true;
-        QString candidate = QDir(f).filePath(QStringLiteral("index.html"));
-        if (QFileInfo(candidate).isFile()) {
-            page = candidate;
-            break;
-        }
-    }
-    if (page.isEmpty()) {
-        ShowHelpError(QString::fromUtf8(anyFolder ? text::ManualNotFound : text::ManualPathNotFound));
-        return;
-    }
-    // Whether a program took the page is known once the desktop's opener has ended.
-    services.OpenUrl(QUrl::fromLocalFile(page), this, [this](bool opened) {
-        if (!opened)
-            ShowHelpError(QString::fromUtf8(text::ManualCannotOpen));
-    });
-}
-
-void CMainFrame::ShowHelpError(const QString& message) {
-    services.Message(this, QString::fromUtf8(text::ErrorCaption), message, UiServices::Buttons::Ok,
-                     UiServices::Icon::None);
+    return status->Message();
 }
 
 void CMainFrame::FitToForm() {
@@ -326,4 +270,46 @@ void CMainFrame::FitToForm() {
     QSize target = size().boundedTo(view->sizeHint() + chrome);
     if (target != size())
         resize(target);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    status->HoldRoom();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!flow->Close()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            AnswerCopy(event);
+            return;
+        }
+    }
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->isAccepted())
+        AnswerCopy(event);
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    // One document at a time: the first file dropped is opened.
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        if (!AnswerCopy(event))
+            return;
+        activateWindow();
+        // Opened once the drop has been answered: the save question must not run inside it.
+        QString path = url.toLocalFile();
+        QTimer::singleShot(0, flow, [this, path] { flow->OpenFile(path); });
+        return;
+    }
 }

@@ -9,8 +9,8 @@
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CPomuronDoc.h"
-#include "CPomuronView.h"
 #include "Cp932.h"
+#include "DocumentFlow.h"
 #include "SoundOutput.h"
 #include "Trace.h"
 #include "UiLanguage.h"
@@ -82,10 +82,8 @@ bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
     connect(frame->Action(CommandId::AppAbout), &QAction::triggered, this, &CPomuronApp::OnAppAbout);
 
     if (file.isEmpty()) {
-        doc->OnNewDocument();
-        frame->View()->OnInitialUpdate();
-        frame->UpdateTitle();
-    } else if (frame->OpenDocumentPath(file) != CMainFrame::OpenResult::Opened) {
+        frame->Flow().New();
+    } else if (frame->Flow().Open(file) != DocumentFlow::OpenResult::Opened) {
         ExitInstance();
         return false;
     }

@@ -1,6 +1,8 @@
-// The form's layout and its parameter controls: sliders, number boxes and lists.
+// The form's layout, its parameter controls (sliders, number boxes and lists), the text change,
+// the control states and the progress timer.
 #include "CPomuronView.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -13,15 +15,35 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <string>
 
-#include "CMainFrame.h"
 #include "CPomuronDoc.h"
 #include "Cp932.h"
+#include "EditCommands.h"
 #include "KanaEdit.h"
+#include "ShiftJis.h"
+#include "SoundCommands.h"
+#include "SoundOutput.h"
+#include "WindowCommands.h"
+#include "WindowTexts.h"
 
 namespace {
+
+// What the document's record can hold of a text, cut between characters. The text box never
+// holds more (its validator refuses it), so the document takes the box's text whole.
+std::string FitRecord(const std::string& cp932) {
+    size_t end = 0;
+    while (end < cp932.size()) {
+        size_t n = IsShiftJisLeadByte(static_cast<unsigned char>(cp932[end])) ? 2 : 1;
+        if (end + n > static_cast<size_t>(KanaEdit::kRecordBytes))
+            break;
+        end += n;
+    }
+    return cp932.substr(0, end);
+}
 
 QLineEdit* NumberBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
@@ -41,15 +63,17 @@ QSlider* Slider(QWidget* parent, const char* name) {
     return slider;
 }
 
-QPushButton* IconButton(QWidget* parent, const char* name, const char* icon, CommandId id) {
+// A button with the image and tooltip of its command.
+QPushButton* IconButton(QWidget* parent, const char* name, CommandId id) {
+    const CommandSpec& spec = SpecOf(id);
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
     int side = parent->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
     button->setIconSize(QSize(side, side));
     button->setFixedSize(side + 12, side + 12);
-    button->setToolTip(QString::fromUtf8(TextOf(id).tip));
-    button->setAccessibleName(QString::fromUtf8(TextOf(id).tip));
+    button->setToolTip(QString::fromUtf8(spec.tip));
+    button->setAccessibleName(QString::fromUtf8(spec.tip));
     button->setAutoDefault(false);
     return button;
 }
@@ -70,12 +94,12 @@ int Atoi(const QString& text) {
 
 }  // namespace
 
-CPomuronView::CPomuronView(CPomuronDoc& docIn, CMainFrame& frameIn, QWidget* parent)
-    : QWidget(parent), doc(docIn), frame(frameIn) {
+CPomuronView::CPomuronView(CPomuronDoc& docIn, UiServices& services, QWidget* parent)
+    : QWidget(parent), doc(docIn), sound(new SoundCommands(docIn, services, this)) {
     setObjectName(QStringLiteral("pomuronView"));
     BuildForm();
+    editing = new EditCommands(*kanaEdit, this);
     ConnectControls();
-    ConnectCommands();
     progressTimer = startTimer(100);
 }
 
@@ -86,12 +110,11 @@ CPomuronView::~CPomuronView() {
 
 void CPomuronView::BuildForm() {
     auto* voice = new QGroupBox(QStringLiteral("擬音"), this);
-    stopButton = IconButton(voice, "stopButton", "stop", CommandId::Stop);
-    playButton = IconButton(voice, "playButton", "play", CommandId::Play);
-    playImmediatelyButton =
-        IconButton(voice, "playImmediatelyButton", "playimmediately", CommandId::PlayImmediately);
+    stopButton = IconButton(voice, "stopButton", CommandId::Stop);
+    playButton = IconButton(voice, "playButton", CommandId::Play);
+    playImmediatelyButton = IconButton(voice, "playImmediatelyButton", CommandId::PlayImmediately);
     playImmediatelyButton->setCheckable(true);
-    convertButton = IconButton(voice, "convertButton", "convert", CommandId::ConvertToWave);
+    convertButton = IconButton(voice, "convertButton", CommandId::ConvertToWave);
     convertButton->setVisible(false);
     progressBar = new QProgressBar(voice);
     progressBar->setObjectName(QStringLiteral("progressBar"));
@@ -132,9 +155,12 @@ void CPomuronView::BuildForm() {
     grid->addWidget(Group(this, "サンプリング周波数", rateList), 2, 0);
     grid->addWidget(Group(this, "サンプリングビット数", bitsList), 2, 1);
 
+    // Panels that the window adds go below the parameter controls.
+    panels = new QVBoxLayout;
     auto* form = new QVBoxLayout(this);
     form->addWidget(voice);
     form->addLayout(grid);
+    form->addLayout(panels);
     form->addStretch(1);
 
     // The tab order of the form: text, sliders, lists, then the buttons.
@@ -163,6 +189,50 @@ void CPomuronView::ConnectControls() {
     connect(params[Length].box, &QLineEdit::textChanged, this, &CPomuronView::OnLengthBoxChanged);
     connect(rateList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnRateChanged);
     connect(bitsList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnBitsChanged);
+
+    connect(kanaEdit, &QLineEdit::textChanged, this, &CPomuronView::OnTextChanged);
+    connect(kanaEdit, &KanaEdit::InputRefused, this, &CPomuronView::OnInputRefused);
+    // Return is queued, as a command is: it runs once the key has been handled.
+    connect(kanaEdit, &KanaEdit::PlayRequested, sound, &SoundCommands::Play, Qt::QueuedConnection);
+
+    connect(playButton, &QPushButton::clicked, sound, &SoundCommands::Play);
+    connect(stopButton, &QPushButton::clicked, sound, &SoundCommands::Stop);
+    connect(playImmediatelyButton, &QPushButton::clicked, sound, &SoundCommands::SetPlayImmediately);
+    connect(convertButton, &QPushButton::clicked, sound, &SoundCommands::ConvertToWave);
+
+    connect(sound, &SoundCommands::StatesChanged, this, &CPomuronView::ShowSoundStates);
+    connect(sound, &SoundCommands::ExportingChanged, this, &CPomuronView::ExportingChanged);
+    connect(editing, &EditCommands::StatesChanged, this, &CPomuronView::CommandStatesChanged);
+}
+
+void CPomuronView::SetTextBoxMenu(const QList<QAction*>& actions, const QAction* deleteAfter) {
+    kanaEdit->SetContextActions(actions, deleteAfter);
+}
+
+void CPomuronView::AddPanel(QWidget* panel) {
+    panels->addWidget(panel);
+}
+
+bool CPomuronView::PlayEnabled() const {
+    return sound->PlayEnabled();
+}
+
+bool CPomuronView::PlayImmediately() const {
+    return sound->PlayImmediately();
+}
+
+CPomuronView::CommandStates CPomuronView::Commands() const {
+    CommandStates s;
+    s.play = sound->PlayEnabled();
+    s.stop = sound->StopEnabled();
+    s.playImmediately = sound->PlayImmediately();
+    EditCommands::States e = editing->Current();
+    s.copy = e.copy;
+    s.cut = e.cut;
+    s.paste = e.paste;
+    s.undo = e.undo;
+    s.selectAll = e.selectAll;
+    return s;
 }
 
 bool CPomuronView::eventFilter(QObject* watched, QEvent* event) {
@@ -193,7 +263,11 @@ int CPomuronView::DocumentValue(Param p) const {
     }
 }
 
-void CPomuronView::Commit(Param p, int value, bool refreshBox) {
+void CPomuronView::ShowValue(Param p) {
+    params[p].box->setText(QString::number(DocumentValue(p)));
+}
+
+void CPomuronView::Commit(Param p, int value) {
     switch (p) {
         case Intonation:
             doc.SetIntonation(value);
@@ -209,8 +283,7 @@ void CPomuronView::Commit(Param p, int value, bool refreshBox) {
             doc.SetLengthMs(value);
             break;
     }
-    if (refreshBox)
-        params[p].box->setText(QString::number(DocumentValue(p)));
+    ShowValue(p);
 }
 
 void CPomuronView::SetLengthRange() {
@@ -223,14 +296,14 @@ void CPomuronView::OnSliderMoved(Param p, int value) {
     if (filling)
         return;
     // A drag shows its value live; the settings check waits for the release.
-    Commit(p, value, true);
+    Commit(p, value);
     if (!mouseDown[p])
         UpdateControlStates();
 }
 
 void CPomuronView::OnSliderReleased(Param p) {
     mouseDown[p] = false;
-    Commit(p, params[p].slider->value(), true);
+    Commit(p, params[p].slider->value());
     UpdateControlStates();
 }
 
@@ -258,25 +331,45 @@ void CPomuronView::OnBitsChanged(int index) {
     UpdateControlStates();
 }
 
+void CPomuronView::OnTextChanged() {
+    if (filling)
+        return;
+    std::string text = FitRecord(kanaEdit->Cp932Text());
+    doc.SetText(text.c_str());
+    SetLengthRange();
+    doc.SetLengthScale(doc.GetLengthScale());
+    {
+        QSignalBlocker block(params[Length].slider);
+        params[Length].slider->setValue(doc.GetLengthMs());
+    }
+    ShowValue(Length);
+    UpdateControlStates();
+}
+
+void CPomuronView::OnInputRefused(bool unholdable) {
+    // Says what was refused; the next edit brings back the message of the text itself.
+    emit MessageChanged(QString::fromUtf8(unholdable ? text::CannotUseCharacter : text::TextTooLong));
+}
+
 void CPomuronView::OnInitialUpdate() {
-    frame.FitToForm();
+    emit FitRequested();
     kanaEdit->setFocus();
-    playEnabled = 0;
-    stopEnabled = 0;
-    if (doc.GetText()[0] != '\0')
-        doc.DecodeText();
+    sound->SetSoundAvailable(false);
+    // The slider is put where the document's own length is, before the document derives it again.
+    const int openedLengthMs = doc.GetLengthMs();
+    doc.DecodeAndDeriveLength();
 
     filling = true;
     for (Param p : {Intonation, Pitch, Volume}) {
         QSlider* slider = params[p].slider;
         slider->setRange(0, 100);
         slider->setValue(DocumentValue(p));
-        Commit(p, DocumentValue(p), true);
+        ShowValue(p);
     }
     SetLengthRange();
-    params[Length].slider->setValue(doc.GetLengthMs());
-    if (doc.GetLengthMs() > 0) {
-        Commit(Length, doc.GetLengthMs(), true);
+    params[Length].slider->setValue(openedLengthMs);
+    if (openedLengthMs > 0) {
+        ShowValue(Length);
     } else {
         params[Length].box->setText(QStringLiteral("0"));
     }
@@ -297,16 +390,40 @@ void CPomuronView::UpdateControlStates() {
     // A new job has yet to tell whether the engine can render its settings.
     if (doc.SettingsChanged())
         soundRefused = false;
-    bool valid = doc.StartJobIfChanged(playImmediately != 0);
-    playEnabled = valid && !soundRefused ? 1 : 0;
-    stopEnabled = playEnabled;
+    bool valid = doc.StartJobIfChanged(sound->PlayImmediately());
+    sound->SetSoundAvailable(valid && !soundRefused);
     bool message = !valid && doc.GetText()[0] != '\0';
-    frame.SetMessageText(QString::fromUtf8(valid && soundRefused ? text::CannotRenderSettings
-                                           : message             ? text::CannotMakeSound
-                                                                 : text::IdleMessage));
-    playButton->setEnabled(playEnabled);
-    playImmediatelyButton->setEnabled(playEnabled);
-    convertButton->setEnabled(playEnabled);
-    stopButton->setEnabled(stopEnabled);
-    UpdateCommandStates();
+    emit MessageChanged(QString::fromUtf8(valid && soundRefused ? text::CannotRenderSettings
+                                          : message             ? text::CannotMakeSound
+                                                                : text::IdleMessage));
+}
+
+void CPomuronView::ShowSoundStates() {
+    bool play = sound->PlayEnabled();
+    playButton->setEnabled(play);
+    playImmediatelyButton->setEnabled(play);
+    convertButton->setEnabled(play);
+    stopButton->setEnabled(sound->StopEnabled());
+    playImmediatelyButton->setChecked(sound->PlayImmediately());
+    emit CommandStatesChanged();
+}
+
+void CPomuronView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == progressTimer) {
+        if (PlaybackJob* job = doc.GetCurrentJob()) {
+            int progress = job->GetProgress();
+            if (progress != lastProgressShown) {
+                lastProgressShown = progress;
+                progressBar->setValue(progress);
+            }
+            if (sound->PlayEnabled() && !soundRefused && job->HasFinishedRender() &&
+                job->GetRenderStatus() == RenderStatus::Refused) {
+                soundRefused = true;
+                UpdateControlStates();
+            }
+        }
+        if (auto notice = SoundOutput::Instance().TakeUnavailableNotice())
+            emit NoticeShown(QString::fromStdString(*notice));
+    }
+    QWidget::timerEvent(event);
 }

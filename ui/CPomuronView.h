@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <array>
 
-class CMainFrame;
 class CPomuronDoc;
+class EditCommands;
 class KanaEdit;
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class QVBoxLayout;
+class SoundCommands;
+class UiServices;
 
 // The form on the document: the kana text box, the sound buttons, the progress bar, four sliders
 // with their number boxes and the two lists. Every change the user commits goes into the document
@@ -18,41 +23,55 @@ class QSlider;
 // (played at once when play-immediately is on) and enables the sound commands when the text can
 // be made into a sound.
 //
-// CPomuronView.cpp: the layout and the parameter controls; PomuronViewCommands.cpp: the commands,
-// the text change, the progress timer and the WAVE export.
+// The view knows nothing of the window around it: it tells what changed through its signals
+// (the status message, a notice, that its commands' states changed, that it wants the window
+// fitted to it) and answers what its commands' states are. The sound commands and the editing
+// commands are objects of their own that the window's actions reach.
 class CPomuronView : public QWidget {
     Q_OBJECT
 public:
-    CPomuronView(CPomuronDoc& doc, CMainFrame& frame, QWidget* parent = nullptr);
+    // What the commands that act on the form may do now.
+    struct CommandStates {
+        bool play = false;  // Play, Convert to WAVE and the play-immediately toggle
+        bool stop = false;
+        bool playImmediately = false;  // the toggle's check mark
+        bool copy = false;
+        bool cut = false;
+        bool paste = false;
+        bool undo = false;
+        bool selectAll = false;
+    };
+
+    CPomuronView(CPomuronDoc& doc, UiServices& services, QWidget* parent = nullptr);
     ~CPomuronView() override;
 
     // Refills every control from the document; after start-up, New and Open.
     void OnInitialUpdate();
     void UpdateControlStates();
-    // Brings the menu commands' enabled and checked states up to date.
-    void UpdateCommandStates();
+    CommandStates Commands() const;
 
-    bool PlayEnabled() const { return playEnabled != 0; }
-    bool StopEnabled() const { return stopEnabled != 0; }
-    bool PlayImmediately() const { return playImmediately != 0; }
-    // True while the WAVE export waits for its sound; the document must not change meanwhile.
-    bool IsExporting() const { return exporting; }
+    bool PlayEnabled() const;
+    bool PlayImmediately() const;
     KanaEdit* TextBox() const { return kanaEdit; }
+    SoundCommands& Sound() const { return *sound; }
+    EditCommands& Editing() const { return *editing; }
 
-    // Commands: each does nothing while its menu item would be disabled.
-    void OnPlay();
-    void OnStop();
-    void OnPlayImmediatelyCommand();
-    void OnConvertToWave();
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste();
-    void OnEditUndo();
-    void OnSelectAll();
+    // The text box's context menu: these actions (null for a separator), and a Delete item
+    // after the one given.
+    void SetTextBoxMenu(const QList<QAction*>& actions, const QAction* deleteAfter);
+    // A panel below the parameter controls, part of the form from then on (the form grows to hold it).
+    void AddPanel(QWidget* panel);
 
-    // The proposed file name for the WAVE export of a document at path: the file name's extension
-    // becomes "wav"; a name without one gets ".wav". Empty for an untitled document.
-    static QString ProposedWaveName(const QString& documentPath);
+signals:
+    // The status bar's message: idle, or why no sound can be made, or what an edit was refused for.
+    void MessageChanged(const QString& message);
+    // A notice for a while over the message (the sound device is missing, say).
+    void NoticeShown(const QString& notice);
+    void CommandStatesChanged();
+    // The form has been refilled: the window may shrink to it.
+    void FitRequested();
+    // While the WAVE export waits for its sound the document must not change.
+    void ExportingChanged(bool exporting);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -65,35 +84,28 @@ private:
         QLineEdit* box = nullptr;
     };
 
-    // Layout and parameter controls (CPomuronView.cpp).
     void BuildForm();
     void ConnectControls();
-    void ConnectCommands();
-    void Commit(Param p, int value, bool refreshBox);
+    // Hands the value to the document and shows what the document kept.
+    void Commit(Param p, int value);
     int DocumentValue(Param p) const;
+    void ShowValue(Param p);
     void SetLengthRange();
     void OnSliderMoved(Param p, int value);
     void OnSliderReleased(Param p);
     void OnLengthBoxChanged(const QString& typed);
     void OnRateChanged(int index);
     void OnBitsChanged(int index);
-
-    // Commands (PomuronViewCommands.cpp).
     void OnTextChanged();
     void OnInputRefused(bool unholdable);
-    void OnPlayImmediatelyClicked(bool checked);
-    bool WaitForImage();
+    void ShowSoundStates();
 
     CPomuronDoc& doc;
-    CMainFrame& frame;
+    SoundCommands* sound;
+    EditCommands* editing = nullptr;
 
-    int playEnabled = 0;
-    int stopEnabled = 0;
-    int playImmediately = 0;
     // While the view fills its controls, their change signals are not the user's edits.
     bool filling = false;
-    bool exporting = false;
-    bool clipboardHasText = false;
     // The current job found settings that the engine does not render (only a document file can
     // hold them): the sound commands stay off until the settings change.
     bool soundRefused = false;
@@ -113,4 +125,5 @@ private:
     QPushButton* playButton = nullptr;
     QPushButton* playImmediatelyButton = nullptr;
     QPushButton* convertButton = nullptr;
+    QVBoxLayout* panels = nullptr;
 };

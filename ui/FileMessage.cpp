@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Commands.h"
+#include "WindowTexts.h"
 
 QString FileMessage::Reason(const Failure& failure) {
     if (failure.what == Failure::What::NotAFile)

@@ -12,7 +12,6 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "Commands.h"
 #include "Cp932.h"
 
 namespace {
@@ -225,7 +224,7 @@ void KanaEdit::contextMenuEvent(QContextMenuEvent* event) {
             continue;
         }
         menu->addAction(action);
-        if (action->objectName() == QStringLiteral("command%1").arg(static_cast<int>(CommandId::EditPaste))) {
+        if (action == contextDeleteAfter) {
             QAction* erase = menu->addAction(QStringLiteral("削除(&D)"), this, &KanaEdit::del);
             erase->setEnabled(hasSelectedText() && !isReadOnly());
         }

@@ -34,9 +34,12 @@ public:
     // Selects the whole text and shows the caret. Meaningful while CanSelectAll.
     void SelectWhole();
     bool CanSelectAll() const;
-    // The commands of the context menu, a null entry for a separator; a Delete item follows Paste.
-    // Without any, the line edit's own menu shows.
-    void SetContextActions(const QList<QAction*>& actions) { contextActions = actions; }
+    // The commands of the context menu, a null entry for a separator, and the one that a Delete
+    // item follows. Without any, the line edit's own menu shows.
+    void SetContextActions(const QList<QAction*>& actions, const QAction* deleteAfter) {
+        contextActions = actions;
+        contextDeleteAfter = deleteAfter;
+    }
 
 signals:
     void PlayRequested();
@@ -56,4 +59,5 @@ private:
 
     Cp932LimitValidator* validator;
     QList<QAction*> contextActions;
+    const QAction* contextDeleteAfter = nullptr;
 };

@@ -95,11 +95,6 @@ Expect SoundOf(const char* field, std::int32_t value) {
     return Expect::Sound;
 }
 
-class OpenedModel : public SettingsModel {
-public:
-    explicit OpenedModel(const SynthSettings& loaded) { ReplaceSettings(loaded); }
-};
-
 }  // namespace
 
 SynthSettings BaseDocument() {
@@ -156,11 +151,8 @@ std::vector<HostileDocument> HostileDocuments() {
 }
 
 SynthSettings AsOpened(const SynthSettings& loaded) {
-    OpenedModel model(loaded);
-    if (model.GetText()[0] != '\0')
-        model.DecodeText();
-    if (model.GetLengthMs() > 0)
-        model.SetLengthMs(model.GetLengthMs());
+    SettingsModel model;
+    model.OpenRecord(loaded);
     return model.Settings();
 }
 

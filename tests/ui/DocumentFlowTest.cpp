@@ -27,48 +27,18 @@
 #include "CPomuronView.h"
 #include "DocumentFile.h"
 #include "KanaEdit.h"
+#include "SoundCommands.h"
 #include "UiTestSupport.h"
 
 using namespace uitest;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// A document file with this CP932 text and otherwise the new-document values.
-QByteArray DocumentBytes(const char* cp932, void (*adjust)(SynthSettings&) = nullptr) {
-    SynthSettings s = NewDocumentSettings();
-    std::strncpy(s.text, cp932, sizeof s.text - 1);
-    if (adjust)
-        adjust(s);
-    std::vector<std::uint8_t> bytes = StoreDocument(s);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
 QString WriteDocument(const QString& name, const char* cp932) {
     QString path = TempPath(name);
-    WriteBytes(path, DocumentBytes(cp932));
+    if (!WriteBytes(path, DocumentBytes(cp932)))
+        qWarning("cannot write %s", qPrintable(path));
     return path;
-}
-
-void DropFile(const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QPoint at = Frame().rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&Frame(), &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&Frame(), &drop);
 }
 
 QStringList RecentActionTexts() {
@@ -137,10 +107,10 @@ private slots:
     void foreignFileIsRefused() {
         QFETCH(QByteArray, bytes);
         QString path = TempPath(QStringLiteral("foreign.pmr"));
-        WriteBytes(path, bytes);
+        QVERIFY(WriteBytes(path, bytes));
         TypeKeys(&TextBox(), Utf8("ぽ"));
         Services().answers = {UiServices::Answer::No};
-        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Failed);
+        QCOMPARE(Flow().OpenFile(path), DocumentFlow::OpenResult::Failed);
         QCOMPARE(Services().LastMessage(), Utf8("予期しないﾌｧｲﾙ形式です。"));
         // A new, untitled document, shown in the form.
         QVERIFY(TextBox().text().isEmpty());
@@ -148,15 +118,15 @@ private slots:
         QCOMPARE(Doc().GetVolume(), 100);
         QVERIFY(Doc().GetPathName().empty());
         QCOMPARE(Frame().windowTitle(), Utf8("無題 - Pomuron"));
-        QVERIFY(Frame().RecentFiles().Files().isEmpty());
+        QVERIFY(Flow().RecentFiles().Files().isEmpty());
     }
 
     void textThatBreaksTheBoxRulesCanBeMended() {
         // 83 bytes with a tab: longer than the box takes, and a character it refuses to type.
         QByteArray text = QByteArray("\x82\xa9\t") + QByteArray(80, 'a');
         QString path = TempPath(QStringLiteral("odd-text.pmr"));
-        WriteBytes(path, DocumentBytes(text.constData()));
-        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+        QVERIFY(WriteBytes(path, DocumentBytes(text.constData())));
+        QCOMPARE(Flow().OpenFile(path), DocumentFlow::OpenResult::Opened);
         QCOMPARE(TextBox().text(), Utf8("か\t") + QString(80, QLatin1Char('a')));
         QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
         QVERIFY(!View().PlayEnabled());
@@ -199,8 +169,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(int, bytes);
         QString path = TempPath(QStringLiteral("long-text.pmr"));
-        WriteBytes(path, DocumentBytes(file.constData()));
-        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+        QVERIFY(WriteBytes(path, DocumentBytes(file.constData())));
+        QCOMPARE(Flow().OpenFile(path), DocumentFlow::OpenResult::Opened);
         TextBox().setFocus();
         TextBox().setSelection(TextBox().text().size() - 1, 1);
         if (edit == QStringLiteral("-"))
@@ -222,8 +192,7 @@ private slots:
     void unreadableFileLeavesTheDocument() {
         TypeKeys(&TextBox(), Utf8("ぽ"));
         Services().answers = {UiServices::Answer::No};
-        QCOMPARE(Frame().OpenDocumentFile(TempPath(QStringLiteral("missing.pmr"))),
-                 CMainFrame::OpenResult::Failed);
+        QCOMPARE(Flow().OpenFile(TempPath(QStringLiteral("missing.pmr"))), DocumentFlow::OpenResult::Failed);
         QCOMPARE(Services().messages.size(), 2);  // the question, then the reason
         QCOMPARE(TextBox().text(), Utf8("ぽ"));
     }
@@ -232,10 +201,10 @@ private slots:
         QStringList paths;
         for (int i = 1; i <= 5; ++i) {
             paths << WriteDocument(QStringLiteral("doc%1.pmr").arg(i), "\x82\xa9");
-            QCOMPARE(Frame().OpenDocumentFile(paths.last()), CMainFrame::OpenResult::Opened);
+            QCOMPARE(Flow().OpenFile(paths.last()), DocumentFlow::OpenResult::Opened);
         }
         QStringList expected{paths[4], paths[3], paths[2], paths[1]};
-        QCOMPARE(Frame().RecentFiles().Files(), expected);
+        QCOMPARE(Flow().RecentFiles().Files(), expected);
         QSettings settings;
         settings.beginGroup(QStringLiteral("Recent File List"));
         QStringList stored;
@@ -247,16 +216,16 @@ private slots:
 
         // The list comes back in the next run, and an entry opens its file.
         QVERIFY(Start());
-        QCOMPARE(Frame().RecentFiles().Files(), expected);
+        QCOMPARE(Flow().RecentFiles().Files(), expected);
         RecentFileAction(3)->trigger();  // &3
         QCOMPARE(QString::fromStdString(Doc().GetPathName()), paths[2]);
-        QCOMPARE(Frame().RecentFiles().Files().first(), paths[2]);
+        QCOMPARE(Flow().RecentFiles().Files().first(), paths[2]);
 
         // An entry whose file has gone is dropped when it fails to open.
         QFile::remove(paths[4]);
         RecentFileAction(2)->trigger();
-        QVERIFY(!Frame().RecentFiles().Files().contains(paths[4]));
-        QCOMPARE(Frame().RecentFiles().Files().size(), 3);
+        QVERIFY(!Flow().RecentFiles().Files().contains(paths[4]));
+        QCOMPARE(Flow().RecentFiles().Files().size(), 3);
     }
 
     void modifiedDocumentAsksFirst_data() {
@@ -271,8 +240,8 @@ private slots:
         QFETCH(QString, way);
         QString other = WriteDocument(QStringLiteral("other.pmr"), "\x82\xcd");
         QString first = WriteDocument(QStringLiteral("first.pmr"), "\x82\xa9");
-        QCOMPARE(Frame().OpenDocumentFile(other), CMainFrame::OpenResult::Opened);
-        QCOMPARE(Frame().OpenDocumentFile(first), CMainFrame::OpenResult::Opened);
+        QCOMPARE(Flow().OpenFile(other), DocumentFlow::OpenResult::Opened);
+        QCOMPARE(Flow().OpenFile(first), DocumentFlow::OpenResult::Opened);
         TypeKeys(&TextBox(), Utf8("ん"));
 
         auto tryLeaving = [&] {
@@ -284,11 +253,10 @@ private slots:
             } else if (way == QStringLiteral("close")) {
                 Frame().close();
             } else if (way == QStringLiteral("drop")) {
-                DropFile(other);
+                QVERIFY(DropFile(other));
             } else {
                 RecentFileAction(2)->trigger();  // &2: other
             }
-            QTest::qWait(50);  // a drop opens once the drop has been answered
         };
 
         Services().answers = {UiServices::Answer::Cancel};
@@ -299,7 +267,7 @@ private slots:
         QCOMPARE(TextBox().text(), Utf8("かん"));
         QVERIFY(Doc().IsModified());
         QVERIFY(Frame().isVisible());
-        QCOMPARE(Frame().RecentFiles().Files().size(), 2);
+        QCOMPARE(Flow().RecentFiles().Files().size(), 2);
 
         // Yes saves, then goes on.
         Services().answers = {UiServices::Answer::Yes};
@@ -333,7 +301,7 @@ private slots:
 
         // A file that is not a document ends start-up after the message.
         QString bad = TempPath(QStringLiteral("bad.pmr"));
-        WriteBytes(bad, "not a document");
+        QVERIFY(WriteBytes(bad, "not a document"));
         QVERIFY(!Start({bad}));
         QCOMPARE(Services().LastMessage(), Utf8("予期しないﾌｧｲﾙ形式です。"));
         QVERIFY(Start());
@@ -418,9 +386,9 @@ private slots:
         // A second window with a document of its own, as a second start of the program has.
         CPomuronDoc otherDoc;
         CMainFrame other(otherDoc, Services());
-        QCOMPARE(Frame().OpenDocumentFile(first), CMainFrame::OpenResult::Opened);
-        QCOMPARE(other.OpenDocumentFile(second), CMainFrame::OpenResult::Opened);
-        QCOMPARE(other.RecentFiles().Files(), (QStringList{second, first}));
+        QCOMPARE(Flow().OpenFile(first), DocumentFlow::OpenResult::Opened);
+        QCOMPARE(other.Flow().OpenFile(second), DocumentFlow::OpenResult::Opened);
+        QCOMPARE(other.Flow().RecentFiles().Files(), (QStringList{second, first}));
         QSettings settings;
         settings.beginGroup(QStringLiteral("Recent File List"));
         QCOMPARE(settings.value(QStringLiteral("File1")).toString(), second);
@@ -434,7 +402,7 @@ private slots:
 
     void droppedFileIsOpened() {
         QString path = WriteDocument(QStringLiteral("dropped.pmr"), "\x82\xd2");  // ぴ
-        DropFile(path);
+        QVERIFY(DropFile(path));
         QTRY_COMPARE(QString::fromStdString(Doc().GetPathName()), path);
         QCOMPARE(TextBox().text(), Utf8("ぴ"));
     }
@@ -457,7 +425,7 @@ private slots:
     void proposedWaveName() {
         QFETCH(QString, document);
         QFETCH(QString, proposal);
-        QCOMPARE(CPomuronView::ProposedWaveName(document), proposal);
+        QCOMPARE(SoundCommands::ProposedWaveName(document), proposal);
     }
 
     void exportWritesTheJobsImage() {
@@ -531,10 +499,10 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, first);
         QFETCH(QString, reason);
-        WriteBytes(TempPath(QStringLiteral("plain.txt")), "x");
+        QVERIFY(WriteBytes(TempPath(QStringLiteral("plain.txt")), "x"));
         QDir().mkpath(TempPath(QStringLiteral("folder")));
         ::mkfifo(QFile::encodeName(TempPath(QStringLiteral("pipe.pmr"))).constData(), 0600);
-        WriteBytes(TempPath(QStringLiteral("locked.pmr")), DocumentBytes("\x82\xa9"));
+        QVERIFY(WriteBytes(TempPath(QStringLiteral("locked.pmr")), DocumentBytes("\x82\xa9")));
         QFile::setPermissions(TempPath(QStringLiteral("locked.pmr")), QFileDevice::Permissions());
         if (target == QStringLiteral("locked.pmr") && ::geteuid() == 0)
             QSKIP("permission bits do not stop root");
@@ -544,7 +512,7 @@ private slots:
         TypeKeys(&TextBox(), Utf8("ぽ"));
         Services().answers = {UiServices::Answer::No};
         if (command == QStringLiteral("open")) {
-            QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Failed);
+            QCOMPARE(Flow().OpenFile(path), DocumentFlow::OpenResult::Failed);
         } else {
             Services().saveAnswers = {path};
             Frame()
@@ -573,8 +541,8 @@ private slots:
     void exportOfASoundThatCannotRenderEnds() {
         // A document file may ask for a sample width the engine refuses: the job ends without an image.
         QString path = TempPath(QStringLiteral("odd.pmr"));
-        WriteBytes(path, DocumentBytes("\x82\xdb", [](SynthSettings& s) { s.bitsIndex = 5; }));
-        QCOMPARE(Frame().OpenDocumentFile(path), CMainFrame::OpenResult::Opened);
+        QVERIFY(WriteBytes(path, DocumentBytes("\x82\xdb", [](SynthSettings& s) { s.bitsIndex = 5; })));
+        QCOMPARE(Flow().OpenFile(path), DocumentFlow::OpenResult::Opened);
         QVERIFY(View().PlayEnabled());
         Services().saveAnswers = {TempPath(QStringLiteral("odd.wav"))};
         Frame().Action(CommandId::ConvertToWave)->trigger();

@@ -27,6 +27,7 @@
 #include "CMainFrame.h"
 #include "CPomuronApp.h"
 #include "CPomuronView.h"
+#include "HelpManual.h"
 #include "KanaEdit.h"
 #include "KeyLockState.h"
 #include "UiLanguage.h"
@@ -57,13 +58,6 @@ QMenu* MenuTitled(const QString& title) {
             return a->menu();
     }
     return nullptr;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 }  // namespace
@@ -230,7 +224,8 @@ private slots:
             panes << Child<QLabel>(name)->text();
         }
         QCOMPARE(panes, (QStringList{Utf8("ｶﾅ"), "CAP", "NUM", "SCRL"}));
-        Frame().SetMessageText(Utf8("擬音を作成できない文字列です"));
+        TypeKeys(&TextBox(), QStringLiteral("a"));  // a text that is no sound: its message shows
+        QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
 
         // Hovering a command shows its prompt; leaving it brings the message back.
         Frame().Action(CommandId::Play)->showStatusText(&Frame());
@@ -318,14 +313,14 @@ private slots:
 
     void lockStatesComeFromTheKeyboardLeds() {
         QString root = TempPath(QStringLiteral("leds"));
-        WriteFile(root + QStringLiteral("/input3::capslock/brightness"), "1\n");
-        WriteFile(root + QStringLiteral("/input3::numlock/brightness"), "0\n");
-        WriteFile(root + QStringLiteral("/input7::numlock/brightness"), "0\n");
+        QVERIFY(WriteBytes(root + QStringLiteral("/input3::capslock/brightness"), "1\n"));
+        QVERIFY(WriteBytes(root + QStringLiteral("/input3::numlock/brightness"), "0\n"));
+        QVERIFY(WriteBytes(root + QStringLiteral("/input7::numlock/brightness"), "0\n"));
         KeyLockState locks(root);
         QCOMPARE(locks.Query(KeyLockState::Lock::Caps), KeyLockState::State::On);
         QCOMPARE(locks.Query(KeyLockState::Lock::Num), KeyLockState::State::Off);
         QCOMPARE(locks.Query(KeyLockState::Lock::Scroll), KeyLockState::State::Unknown);
-        WriteFile(root + QStringLiteral("/input7::numlock/brightness"), "1\n");
+        QVERIFY(WriteBytes(root + QStringLiteral("/input7::numlock/brightness"), "1\n"));
         QCOMPARE(locks.Query(KeyLockState::Lock::Num), KeyLockState::State::On);  // any keyboard counts
     }
 
@@ -372,11 +367,11 @@ private slots:
         QFETCH(bool, opens);
         QFETCH(QString, message);
         QDir().mkpath(TempPath(QStringLiteral("help/empty")));
-        WriteFile(TempPath(QStringLiteral("help/manual/index.html")), "<html></html>");
+        QVERIFY(WriteBytes(TempPath(QStringLiteral("help/manual/index.html")), "<html></html>"));
         QStringList paths;
         for (const QString& f : folders)
             paths << TempPath(QStringLiteral("help/") + f);
-        Frame().SetManualFolders(paths);
+        Frame().Manual().SetFolders(paths);
         Services().openUrlResult = message.isEmpty() || opens;
         Frame().Action(CommandId::Help)->trigger();
         if (message.isEmpty()) {
@@ -395,7 +390,7 @@ private slots:
     void qtDialogsSpeakJapaneseWithReadableColumns() {
         // A folder with a document in it, so that the chooser has a row of every kind to show.
         QString folder = TempPath(QStringLiteral("chooser"));
-        WriteFile(folder + QStringLiteral("/voice.pmr"), "pm");
+        QVERIFY(WriteBytes(folder + QStringLiteral("/voice.pmr"), "pm"));
         QDir().mkpath(folder + QStringLiteral("/sub.folder"));
         // Qt's chooser brings back the column widths it was last closed with: start from its own.
         QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
@@ -493,15 +488,15 @@ private slots:
         QString bin = TempPath(QStringLiteral("bin"));
         QString asked = TempPath(QStringLiteral("opener-asked"));
         QFile::remove(asked);
-        WriteFile(
+        QVERIFY(WriteBytes(
             bin + QStringLiteral("/xdg-open"),
-            QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(asked).arg(exitStatus).toUtf8());
+            QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(asked).arg(exitStatus).toUtf8()));
         QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
                               QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin) + ':' + path);
-        WriteFile(TempPath(QStringLiteral("help/manual/index.html")), "<html></html>");
-        Frame().SetManualFolders({TempPath(QStringLiteral("help/manual"))});
+        QVERIFY(WriteBytes(TempPath(QStringLiteral("help/manual/index.html")), "<html></html>"));
+        Frame().Manual().SetFolders({TempPath(QStringLiteral("help/manual"))});
         Services().realOpener = true;
         Frame().Action(CommandId::Help)->trigger();
         QTRY_COMPARE(Services().openerAnswers, QList<bool>{!told});
@@ -520,7 +515,7 @@ private slots:
     }
 
     void helpLooksBesideTheProgramNotInTheCurrentFolder() {
-        QStringList folders = Frame().ManualFolders();
+        QStringList folders = Frame().Manual().Folders();
         QVERIFY(folders.size() >= 2);
         QCOMPARE(folders[0], QCoreApplication::applicationDirPath() + QStringLiteral("/document"));
         // Then the installed data folder, never a folder relative to the current one.

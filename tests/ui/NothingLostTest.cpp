@@ -25,38 +25,8 @@ using Kind = FailingFolder::Kind;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Q(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-// A document file with this CP932 text and length, and otherwise the new-document values.
-QByteArray DocumentBytes(const char* cp932, int lengthMs = 0) {
-    SynthSettings s = NewDocumentSettings();
-    std::strncpy(s.text, cp932, sizeof s.text - 1);
-    s.lengthMs = lengthMs;
-    std::vector<std::uint8_t> bytes = StoreDocument(s);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-void DropFile(const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QPoint at = Frame().rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&Frame(), &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&Frame(), &drop);
-    QTest::qWait(50);  // the file opens once the drop has been answered
 }
 
 // The second line of a failed save's message for the failures a folder can be armed with.
@@ -118,7 +88,7 @@ private slots:
         QVERIFY(WriteBytes(song, songBytes));
         QVERIFY(WriteBytes(other, otherBytes));
         QVERIFY(WriteBytes(wave, waveBytes));
-        QCOMPARE(Frame().OpenDocumentFile(song), CMainFrame::OpenResult::Opened);
+        QCOMPARE(Flow().OpenFile(song), DocumentFlow::OpenResult::Opened);
         TypeKeys(&TextBox(), Utf8("か"));
         const QString title = Frame().windowTitle();
         Services().Reset();
@@ -156,15 +126,16 @@ private slots:
         QVERIFY(Doc().IsModified());
         QCOMPARE(Q(Doc().GetPathName()), song);
         QCOMPARE(Frame().windowTitle(), title);
-        QCOMPARE(Frame().RecentFiles().Files(), QStringList{song});
+        QCOMPARE(Flow().RecentFiles().Files(), QStringList{song});
 
         // Once the folder takes writes again, the same document saves.
         if (command != QStringLiteral("export")) {
             QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(Services().messages.size(), 1);
             QVERIFY(!Doc().IsModified());
-            QCOMPARE(ReadBytes(song),
-                     DocumentBytes("\x82\xdb\x82\xf1\x82\xa9", 750));  // ぽんか, three kana lengths
+            QCOMPARE(ReadBytes(song), DocumentBytes("\x82\xdb\x82\xf1\x82\xa9", [](SynthSettings& s) {
+                         s.lengthMs = 750;
+                     }));  // ぽんか, three kana lengths
         }
     }
 
@@ -183,8 +154,8 @@ private slots:
         const QByteArray firstBytes = DocumentBytes("\x82\xa9");  // か
         QVERIFY(WriteBytes(first, firstBytes));
         QVERIFY(WriteBytes(other, DocumentBytes("\x82\xcd")));  // は
-        QCOMPARE(Frame().OpenDocumentFile(other), CMainFrame::OpenResult::Opened);
-        QCOMPARE(Frame().OpenDocumentFile(first), CMainFrame::OpenResult::Opened);
+        QCOMPARE(Flow().OpenFile(other), DocumentFlow::OpenResult::Opened);
+        QCOMPARE(Flow().OpenFile(first), DocumentFlow::OpenResult::Opened);
         TypeKeys(&TextBox(), Utf8("ん"));
         Services().Reset();
 
@@ -199,7 +170,7 @@ private slots:
                 Services().openAnswers = {other};
                 Frame().Action(CommandId::FileOpen)->trigger();
             } else if (way == QStringLiteral("drop")) {
-                DropFile(other);
+                QVERIFY(DropFile(other));
             } else {
                 RecentFileAction(2)->trigger();  // &2: other
             }

@@ -2,16 +2,25 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QTest>
+#include <cstring>
 
+#include "CMainFrame.h"
 #include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "DocumentFile.h"
+#include "DocumentFlow.h"
 #include "KanaEdit.h"
 #include "SoundOutput.h"
 #include "Trace.h"
@@ -101,6 +110,9 @@ void ClearSettings() {
 CMainFrame& Frame() {
     return *App().MainFrame();
 }
+DocumentFlow& Flow() {
+    return Frame().Flow();
+}
 CPomuronView& View() {
     return *Frame().View();
 }
@@ -157,6 +169,39 @@ quint64 SoundToken() {
 
 QString Utf8(const char* s) {
     return QString::fromUtf8(s);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray DocumentBytes(const char* cp932, void (*adjust)(SynthSettings&)) {
+    SynthSettings s = NewDocumentSettings();
+    std::strncpy(s.text, cp932, sizeof s.text - 1);
+    if (adjust)
+        adjust(s);
+    std::vector<std::uint8_t> bytes = StoreDocument(s);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+bool DropFile(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QPoint at = Frame().rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+    // The window opens the file once it has answered the drop, from its queue of posted events.
+    QCoreApplication::sendPostedEvents();
+    return enter.isAccepted() && drop.isAccepted();
 }
 
 QString TempPath(const QString& name) {

@@ -11,10 +11,12 @@
 #include <QUrl>
 #include <functional>
 
+#include "DocumentFlow.h"
 #include "UiServices.h"
 
 class CMainFrame;
 class CPomuronApp;
+struct SynthSettings;
 class CPomuronDoc;
 class CPomuronView;
 class KanaEdit;
@@ -68,6 +70,7 @@ bool Start(const QByteArrayList& arguments);
 // Forgets the per-user settings (the recent-file list) before the next Start.
 void ClearSettings();
 CMainFrame& Frame();
+DocumentFlow& Flow();
 CPomuronView& View();
 CPomuronDoc& Doc();
 KanaEdit& TextBox();
@@ -91,6 +94,15 @@ bool WaitForImage(int timeoutMs = 10000);
 quint64 SoundToken();
 
 QString Utf8(const char* s);
+
+// Files as bytes. WriteBytes makes the folders on the way.
+QByteArray ReadBytes(const QString& path);
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+// A document file's bytes: this CP932 text and otherwise the new-document values, changed by adjust.
+QByteArray DocumentBytes(const char* cp932, void (*adjust)(SynthSettings&) = nullptr);
+// Drops a file on the window as a file manager does, offering a copy; false when the window
+// refused it. The file has been opened (or refused) when this returns.
+bool DropFile(const QString& path);
 
 // The folder for this run's files, emptied at the start of each test suite.
 QString TempPath(const QString& name);

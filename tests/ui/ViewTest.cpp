@@ -407,7 +407,6 @@ private slots:
         QAction* paste = Frame().Action(CommandId::EditPaste);
         QAction* selectAll = Frame().Action(CommandId::SelectAll);
         QApplication::clipboard()->clear();
-        View().UpdateCommandStates();
         QVERIFY(!undo->isEnabled());
         QVERIFY(!paste->isEnabled());
         QVERIFY(!selectAll->isEnabled());

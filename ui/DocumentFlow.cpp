@@ -1,0 +1,178 @@
+#include "DocumentFlow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "CPomuronDoc.h"
+#include "FileMessage.h"
+#include "UiServices.h"
+#include "WindowTexts.h"
+
+namespace {
+
+QString Shown(const QByteArray& path) {
+    return QFile::decodeName(path);
+}
+QByteArray PathOf(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes);
+}
+
+// The path made absolute against the current folder; a name that decodes cleanly is also cleaned
+// of "." and "..".
+QByteArray AbsolutePath(const QByteArray& path) {
+    QString text = QFile::decodeName(path);
+    if (QFile::encodeName(text) == path)
+        return QFile::encodeName(QFileInfo(text).absoluteFilePath());
+    if (path.startsWith('/'))
+        return path;
+    return QFile::encodeName(QDir::currentPath()) + '/' + path;
+}
+
+// Two names of one file: the same once links and "." are resolved, or the same bytes.
+bool SameFile(const QByteArray& a, const QByteArray& b) {
+    char realA[PATH_MAX], realB[PATH_MAX];
+    if (::realpath(a.constData(), realA) && ::realpath(b.constData(), realB))
+        return std::strcmp(realA, realB) == 0;
+    return a == b;
+}
+
+QStringList DocumentFilters() {
+    return {QString::fromUtf8(text::DocumentFilter), QString::fromUtf8(text::AllFilesFilter)};
+}
+
+}  // namespace
+
+DocumentFlow::DocumentFlow(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* dialogOwner)
+    : QObject(dialogOwner), doc(docIn), services(servicesIn), owner(dialogOwner) {}
+
+QString DocumentFlow::Title() const {
+    QByteArray path = PathOf(doc.GetPathName());
+    return path.isEmpty() ? QString::fromUtf8(text::Untitled) : Shown(path.mid(path.lastIndexOf('/') + 1));
+}
+
+bool DocumentFlow::MaybeSave() {
+    if (!doc.IsModified())
+        return true;
+    QByteArray path = PathOf(doc.GetPathName());
+    QString name = path.isEmpty() ? QString::fromUtf8(text::Untitled) : QDir::toNativeSeparators(Shown(path));
+    switch (services.Message(owner, QString::fromUtf8(text::AppTitle),
+                             QString::fromUtf8(text::SaveChanges).arg(name), UiServices::Buttons::YesNoCancel,
+                             UiServices::Icon::Warning)) {
+        case UiServices::Answer::Yes:
+            return Save();
+        case UiServices::Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool DocumentFlow::New() {
+    if (busy || !MaybeSave())
+        return false;
+    doc.OnNewDocument();
+    emit DocumentReplaced();
+    return true;
+}
+
+void DocumentFlow::ChooseAndOpen() {
+    UiServices::FileDialog dialog{QString::fromUtf8(text::OpenTitle), QString(), DocumentFilters(),
+                                  QString::fromUtf8(text::DocumentExtension)};
+    QString path = services.OpenFileName(owner, dialog);
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+DocumentFlow::OpenResult DocumentFlow::OpenFile(const QString& path) {
+    return Open(QFile::encodeName(path));
+}
+
+DocumentFlow::OpenResult DocumentFlow::Open(const QByteArray& pathIn) {
+    if (busy)
+        return OpenResult::Cancelled;
+    QByteArray path = AbsolutePath(pathIn);
+    // The document that shows this file already stays as it is, edits and all.
+    if (!doc.GetPathName().empty() && SameFile(PathOf(doc.GetPathName()), path))
+        return OpenResult::Opened;
+    if (!MaybeSave())
+        return OpenResult::Cancelled;
+
+    Failure failure;
+    if (!doc.OnOpenDocument(path.toStdString(), failure)) {
+        const bool notADocument = failure.what == Failure::What::Format;
+        QString message = notADocument ? QString::fromUtf8(text::UnexpectedFileFormat)
+                                       : FileMessage::For(FileMessage::Command::Open, Shown(path), failure);
+        services.Message(owner, QString::fromUtf8(text::AppTitle), message, UiServices::Buttons::Ok,
+                         UiServices::Icon::Warning);
+        // A file that is not a document has been half read: the document starts anew. A file
+        // that could not be read at all has left it as it was.
+        if (notADocument) {
+            doc.OnNewDocument();
+            emit DocumentReplaced();
+        }
+        return OpenResult::Failed;
+    }
+    recentFiles.Add(path);
+    emit RecentFilesChanged();
+    emit DocumentReplaced();
+    return OpenResult::Opened;
+}
+
+void DocumentFlow::OpenRecent(const QByteArray& path) {
+    // One whose open the user cancelled stays.
+    if (Open(path) == OpenResult::Failed) {
+        recentFiles.Remove(path);
+        emit RecentFilesChanged();
+    }
+}
+
+bool DocumentFlow::SaveTo(const QByteArray& path) {
+    Failure failure;
+    if (!doc.OnSaveDocument(path.toStdString(), failure)) {
+        services.Message(owner, QString::fromUtf8(text::AppTitle),
+                         FileMessage::For(FileMessage::Command::Save, Shown(path), failure),
+                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
+        return false;
+    }
+    recentFiles.Add(path);
+    emit RecentFilesChanged();
+    emit TitleChanged();
+    return true;
+}
+
+bool DocumentFlow::Save() {
+    if (busy)
+        return false;
+    QByteArray path = PathOf(doc.GetPathName());
+    if (path.isEmpty())
+        return SaveAs();
+    return SaveTo(path);
+}
+
+bool DocumentFlow::SaveAs() {
+    if (busy)
+        return false;
+    QString proposal = Shown(PathOf(doc.GetPathName()));
+    if (proposal.isEmpty()) {
+        proposal = QString::fromUtf8(text::Untitled) + QStringLiteral(".") +
+                   QString::fromUtf8(text::DocumentExtension);
+    }
+    UiServices::FileDialog dialog{QString::fromUtf8(text::SaveAsTitle), proposal, DocumentFilters(),
+                                  QString::fromUtf8(text::DocumentExtension)};
+    QString path = services.SaveFileName(owner, dialog);
+    if (path.isEmpty())
+        return false;
+    return SaveTo(AbsolutePath(QFile::encodeName(path)));
+}
+
+bool DocumentFlow::Close() {
+    if (busy || !MaybeSave())
+        return false;
+    doc.OnCloseDocument();
+    return true;
+}

@@ -1,0 +1,68 @@
+#include "HelpManual.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+#include "UiServices.h"
+#include "WindowTexts.h"
+
+#ifndef POMURON_DATA_DIR
+#define POMURON_DATA_DIR "/usr/local/share/pomuron"
+#endif
+#ifndef POMURON_BIN_TO_DATA
+#define POMURON_BIN_TO_DATA "../share/pomuron"
+#endif
+
+namespace {
+
+QStringList DefaultFolders() {
+    QDir programDir(QCoreApplication::applicationDirPath());
+    QStringList folders;
+    for (const QString& f : {programDir.filePath(QStringLiteral("document")),
+                             programDir.filePath(QStringLiteral(POMURON_BIN_TO_DATA "/document")),
+                             QStringLiteral(POMURON_DATA_DIR "/document")}) {
+        QString clean = QDir::cleanPath(f);
+        if (!folders.contains(clean))
+            folders.append(clean);
+    }
+    return folders;
+}
+
+}  // namespace
+
+HelpManual::HelpManual(UiServices& servicesIn, QWidget* ownerIn)
+    : QObject(ownerIn), services(servicesIn), owner(ownerIn), folders(DefaultFolders()) {}
+
+void HelpManual::Open() {
+    // The first folder that holds the page is the manual's. Without one, the message tells
+    // whether a manual folder was there at all.
+    QString page;
+    bool anyFolder = false;
+    for (const QString& f : folders) {
+        if (!QFileInfo(f).isDir())
+            continue;
+        anyFolder = true;
+        QString candidate = QDir(f).filePath(QStringLiteral("index.html"));
+        if (QFileInfo(candidate).isFile()) {
+            page = candidate;
+            break;
+        }
+    }
+    if (page.isEmpty()) {
+        Tell(QString::fromUtf8(anyFolder ? text::ManualNotFound : text::ManualPathNotFound));
+        return;
+    }
+    // Whether a program took the page is known once the desktop's opener has ended.
+    services.OpenUrl(QUrl::fromLocalFile(page), this, [this](bool opened) {
+        if (!opened)
+            Tell(QString::fromUtf8(text::ManualCannotOpen));
+    });
+}
+
+void HelpManual::Tell(const QString& message) {
+    services.Message(owner, QString::fromUtf8(text::ErrorCaption), message, UiServices::Buttons::Ok,
+                     UiServices::Icon::None);
+}

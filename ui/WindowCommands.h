@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QKeyCombination>
+#include <array>
+#include <span>
+
+// The window's commands. The number ties a command to its menu item, status prompt, tooltip,
+// image and keys below, whichever menu, toolbar button or key reaches it; the recent-file entries
+// and the toolbar and status-bar toggles keep the numbers that the settings and tests know them by.
+//
+// A new command: a number here, a row in the table (WindowCommands.cpp), its place in a menu or
+// on the toolbar (CMainFrame.cpp), and what it does, connected where the frame makes its actions.
+enum class CommandId : int {
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileSave = 57603,
+    FileSaveAs = 57604,
+    FileMru1 = 57616,  // 57616 to 57631: the recent-file entries
+    AppExit = 57665,
+    EditUndo = 57643,
+    EditCut = 57635,
+    EditCopy = 57634,
+    EditPaste = 57637,
+    SelectAll = 32775,
+    Play = 32773,
+    Stop = 32772,
+    PlayImmediately = 32776,
+    ConvertToWave = 32774,
+    ViewToolbar = 59392,
+    ViewStatusBar = 59393,
+    AppAbout = 57664,
+    Help = 32778,
+    NextPane = 57680,
+    PrevPane = 57681,
+};
+
+struct CommandSpec {
+    CommandId id;
+    const char* item;                     // menu item, with its mnemonic and the key after a tab
+    const char* prompt;                   // status bar prompt while the item is hovered
+    const char* tip;                      // toolbar tooltip
+    const char* icon;                     // the image's name in the resources (":/icons/NAME.svg"), or null
+    std::array<QKeyCombination, 2> keys;  // the keys that reach it; kNoKey for none
+    bool checkable;
+};
+
+inline constexpr QKeyCombination kNoKey = QKeyCombination::fromCombined(0);
+
+// Every command above has a row; an unknown number yields a row of empty texts.
+const CommandSpec& SpecOf(CommandId id);
+// Every row, in the order the frame makes their actions.
+std::span<const CommandSpec> AllSpecs();
