@@ -30,7 +30,8 @@ bool CPomuronDoc::OnOpenDocument(const std::string& path, Failure& failure) {
     failure = ReadFileBytes(path, bytes);
     if (failure)
         return false;
-    // The load has begun: from here a refusal leaves the document modified, as the framework's does.
+    // The load has begun: from here a refusal leaves the document modified, and the caller makes
+    // it a new one (a half-read record is nothing to keep).
     SetModifiedFlag(true);
     WaitForJobs();
     textValid = 0;

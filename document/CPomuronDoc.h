@@ -15,8 +15,8 @@
 // Everything here runs on the window's thread (or the tool's main thread); the jobs' worker
 // threads read only currentJob and change only jobCount, under jobLock.
 //
-// The window wraps this class; the open, save, new and close steps are the ones its framework
-// calls, with the framework's own parts (path, modified flag, file errors) built in.
+// The window's document flow calls the open, save, new and close steps below; the path, the
+// modified flag and the file failures are kept here, so that the tool uses them too.
 class CPomuronDoc : public SettingsModel {
 public:
     CPomuronDoc();

@@ -5,7 +5,8 @@
 
 #include "Failure.h"
 
-// Conversion between UTF-8 and Shift-JIS as Windows writes it (code page 932), through glibc iconv.
+// Conversion between UTF-8 and Shift-JIS in its code page 932 form (with the NEC and IBM signs such
+// as ① and －, which the plain SHIFT_JIS table refuses), through glibc iconv.
 // A character that the target cannot hold is reported, never dropped or replaced.
 // On success out holds the converted bytes; otherwise it is empty and the failure is Text, its
 // detail one line that names the refused character (or byte, and where it stands).

@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -260,6 +259,8 @@ QString CMainFrame::MessageText() const {
 }
 
 void CMainFrame::FitToForm() {
+    // The form's wish may have changed (a panel added, a font): the window's layout asks again.
+    scroller->updateGeometry();
     if (!isVisible()) {
         // As large as the form asks, within the screen (adjustSize would stop at two thirds of it).
         QSize room = screen() ? screen()->availableSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -309,7 +310,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         activateWindow();
         // Opened once the drop has been answered: the save question must not run inside it.
         QString path = url.toLocalFile();
-        QTimer::singleShot(0, flow, [this, path] { flow->OpenFile(path); });
+        QMetaObject::invokeMethod(
+            flow, [this, path] { flow->OpenFile(path); }, Qt::QueuedConnection);
         return;
     }
 }

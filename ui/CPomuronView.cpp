@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -211,6 +212,10 @@ void CPomuronView::SetTextBoxMenu(const QList<QAction*>& actions, const QAction*
 
 void CPomuronView::AddPanel(QWidget* panel) {
     panels->addWidget(panel);
+    // Shown with the form from now on, and counted in its size at once: the layout would show it,
+    // and ask for the room, only from the event loop, after the window has been sized.
+    panel->show();
+    layout()->invalidate();
 }
 
 bool CPomuronView::PlayEnabled() const {
@@ -242,7 +247,7 @@ bool CPomuronView::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             mouseDown[i] = true;
         } else if (event->type() == QEvent::MouseButtonRelease && mouseDown[i]) {
-            // Committed once the slider has handled the release, as after the release of capture.
+            // Committed once the slider has handled the release and holds its last position.
             QMetaObject::invokeMethod(
                 this, [this, p = static_cast<Param>(i)] { OnSliderReleased(p); }, Qt::QueuedConnection);
         }

@@ -240,7 +240,7 @@ TEST_F(CPomuronDocTest, AForeignFileIsRefusedAndLeavesTheDocumentModified) {
         SynthSettings before = doc.Settings();
         EXPECT_FALSE(doc.OnOpenDocument(path, failure));
         EXPECT_EQ(failure.what, Failure::What::Format);
-        EXPECT_TRUE(doc.IsModified());  // the caller makes it new and untitled, as the framework does
+        EXPECT_TRUE(doc.IsModified());  // the sign for the caller to make it new and untitled
         EXPECT_EQ(doc.GetCurrentJob(), nullptr);
         EXPECT_EQ(doc.JobThreadCount(), 0);
         EXPECT_EQ(std::memcmp(&doc.Settings(), &before, sizeof before), 0);

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Cp932, RoundTripsWhatWindowsUsersType) {
+TEST(Cp932, RoundTripsKanaKanjiHalfWidthKanaAndTheNecAndIbmSigns) {
     for (const char* text : {"かなカナー", "漢字", "ｶﾅ", "abc", "①－", "ヴ"}) {
         std::string sjis, back;
         Failure failure = Utf8ToCp932(text, sjis);

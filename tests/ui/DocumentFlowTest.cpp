@@ -342,7 +342,7 @@ private slots:
             QTRY_COMPARE(QString::fromStdString(Doc().GetPathName()), path);
         } else {
             QVERIFY(!enter.isAccepted());
-            QTest::qWait(50);  // the open would follow the drop at once
+            QCoreApplication::sendPostedEvents();  // where the open would wait
             QVERIFY(Doc().GetPathName().empty());
         }
     }

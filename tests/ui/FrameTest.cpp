@@ -1,6 +1,7 @@
 // The application shell: menus, accelerators, toolbar, status bar, About and Help.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,15 +18,20 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <memory>
+#include <vector>
 
 #include "CMainFrame.h"
 #include "CPomuronApp.h"
+#include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
@@ -117,30 +123,70 @@ private slots:
         QCOMPARE(tips, prompts);
     }
 
-    void acceleratorsReachTheirCommands_data() {
+    void keysReachTheirCommands_data() {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<int>("command");
-        QTest::addColumn<QStringList>("keys");
-        QTest::newRow("select all") << int(CommandId::SelectAll) << QStringList{"Ctrl+A"};
-        QTest::newRow("copy") << int(CommandId::EditCopy) << QStringList{"Ctrl+C", "Ctrl+Ins"};
-        QTest::newRow("stop") << int(CommandId::Stop) << QStringList{"Ctrl+L"};
-        QTest::newRow("new") << int(CommandId::FileNew) << QStringList{"Ctrl+N"};
-        QTest::newRow("open") << int(CommandId::FileOpen) << QStringList{"Ctrl+O"};
-        QTest::newRow("play") << int(CommandId::Play) << QStringList{"Ctrl+P"};
-        QTest::newRow("save") << int(CommandId::FileSave) << QStringList{"Ctrl+S"};
-        QTest::newRow("paste") << int(CommandId::EditPaste) << QStringList{"Ctrl+V", "Shift+Ins"};
-        QTest::newRow("convert") << int(CommandId::ConvertToWave) << QStringList{"Ctrl+W"};
-        QTest::newRow("cut") << int(CommandId::EditCut) << QStringList{"Ctrl+X", "Shift+Del"};
-        QTest::newRow("undo") << int(CommandId::EditUndo) << QStringList{"Ctrl+Z", "Alt+Backspace"};
-        QTest::newRow("next pane") << int(CommandId::NextPane) << QStringList{"F6"};
-        QTest::newRow("previous pane") << int(CommandId::PrevPane) << QStringList{"Shift+F6"};
+        const struct {
+            const char* key;
+            CommandId command;
+        } rows[] = {{"Ctrl+A", CommandId::SelectAll},
+                    {"Ctrl+L", CommandId::Stop},
+                    {"Ctrl+N", CommandId::FileNew},
+                    {"Ctrl+O", CommandId::FileOpen},
+                    {"Ctrl+P", CommandId::Play},
+                    {"Ctrl+S", CommandId::FileSave},
+                    {"Ctrl+V", CommandId::EditPaste},
+                    {"Shift+Ins", CommandId::EditPaste},
+                    {"Ctrl+W", CommandId::ConvertToWave},
+                    {"Ctrl+Z", CommandId::EditUndo},
+                    {"Alt+Backspace", CommandId::EditUndo},
+                    {"F6", CommandId::NextPane},
+                    {"Shift+F6", CommandId::PrevPane}};
+        for (const auto& r : rows)
+            QTest::newRow(r.key) << QString::fromLatin1(r.key) << int(r.command);
     }
-    void acceleratorsReachTheirCommands() {
+    void keysReachTheirCommands() {
+        QFETCH(QString, key);
         QFETCH(int, command);
-        QFETCH(QStringList, keys);
-        QStringList bound;
-        for (const QKeySequence& k : Frame().Action(CommandId(command))->shortcuts())
-            bound << k.toString();
-        QCOMPARE(bound, keys);
+        // Every command enabled: a sound word, and text on the clipboard.
+        TypeKeys(&TextBox(), Utf8("どかん"));
+        QApplication::clipboard()->setText(Utf8("ぽ"));
+        // Pressed where the focus is on a slider, which takes none of these keys for itself.
+        QSlider* pitch = Child<QSlider>("pitchSlider");
+        pitch->setFocus();
+        QList<QAction*> all = Frame().findChildren<QAction*>();
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (QAction* a : all)
+            spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+        Services().answers = {UiServices::Answer::Cancel};  // Ctrl+N asks about the typed word
+        QTest::keySequence(pitch, QKeySequence(key));
+        QStringList reached;
+        for (size_t i = 0; i < spies.size(); ++i) {
+            if (spies[i]->count() > 0)
+                reached << all[qsizetype(i)]->objectName();
+        }
+        QCOMPARE(reached, QStringList{QStringLiteral("command%1").arg(command)});
+    }
+
+    void copyAndCutKeysWorkOnTheSelection_data() {
+        // A selection lives while the text box has the focus, so these are pressed there.
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("left");  // the text afterwards
+        QTest::newRow("Ctrl+C") << "Ctrl+C" << Utf8("どかん");
+        QTest::newRow("Ctrl+Ins") << "Ctrl+Ins" << Utf8("どかん");
+        QTest::newRow("Ctrl+X") << "Ctrl+X" << Utf8("かん");
+        QTest::newRow("Shift+Del") << "Shift+Del" << Utf8("かん");
+    }
+    void copyAndCutKeysWorkOnTheSelection() {
+        QFETCH(QString, key);
+        QFETCH(QString, left);
+        TypeKeys(&TextBox(), Utf8("どかん"));
+        TextBox().setSelection(0, 1);
+        QApplication::clipboard()->clear();
+        QTest::keySequence(&TextBox(), QKeySequence(key));
+        QCOMPARE(QApplication::clipboard()->text(), Utf8("ど"));
+        QCOMPARE(TextBox().text(), left);
+        QCOMPARE(QByteArray::fromStdString(TextBox().Cp932Text()), QByteArray(Doc().GetText()));
     }
 
     void keyboardShortcutsWorkFromTheWindow() {
@@ -246,7 +292,7 @@ private slots:
         QFETCH(bool, smallest);
         if (smallest)
             Frame().resize(Frame().minimumSizeHint());
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();  // the layout that follows the resize
         QStatusBar* bar = Frame().statusBar();
         // The status bar writes a prompt from its left edge to the first key pane.
         int room = Child<QLabel>("indicatorKana")->x() - 2 - 6;
@@ -292,6 +338,26 @@ private slots:
                                        .arg(shown.width())
                                        .arg(shown.height())));
         QVERIFY(shown.width() >= form.width() && shown.height() >= form.height());
+    }
+
+    void aPanelUnderTheFormIsShownWhole() {
+        // A window of its own, given a panel before it shows, as a later part of the program
+        // (a picture of the sound, say) would add one.
+        CPomuronDoc otherDoc;
+        CMainFrame other(otherDoc, Services());
+        auto* panel = new QWidget;
+        panel->setObjectName(QStringLiteral("panel"));
+        panel->setMinimumSize(300, 60);
+        other.View()->AddPanel(panel);
+        other.Flow().New();
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        auto* scroller = other.findChild<QScrollArea*>();
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible() && !scroller->verticalScrollBar()->isVisible());
+        QWidget* lists = other.findChild<QWidget*>(QStringLiteral("bitsList"));
+        QVERIFY(panel->mapTo(other.View(), QPoint(0, 0)).y() > lists->mapTo(other.View(), QPoint(0, 0)).y());
+        QVERIFY(panel->height() >= 60);
+        otherDoc.WaitForJobs();
     }
 
     void tabVisitsOnlyWhatShowsTheFocus() {
@@ -407,21 +473,27 @@ private slots:
             auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             auto* model = qobject_cast<QFileSystemModel*>(tree->model());
             QModelIndex root = model->index(folder);
-            if (!QTest::qWaitFor([&] { return model->rowCount(root) == 2; }, 5000))
-                elided << QStringLiteral("(the folder was not read)");
-            QTest::qWait(100);  // the columns are fitted once the folder has been read
-            // Every heading and every cell of the detail columns is shown whole.
+            // Every heading and every cell of the detail columns is shown whole, once the folder
+            // has been read and the columns fitted to it.
             int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
-            for (int column = 1; column < model->columnCount(root); ++column) {
-                int room = tree->header()->sectionSize(column) - margin;
-                QStringList texts{model->headerData(column, Qt::Horizontal).toString()};
-                for (int row = 0; row < model->rowCount(root); ++row)
-                    texts << model->index(row, column, root).data().toString();
-                for (const QString& t : texts) {
-                    if (tree->fontMetrics().horizontalAdvance(t) > room)
-                        elided << t;
+            auto cut = [&] {
+                QStringList shownCut;
+                if (model->rowCount(root) != 2)
+                    return QStringList{QStringLiteral("(the folder has not been read)")};
+                for (int column = 1; column < model->columnCount(root); ++column) {
+                    int room = tree->header()->sectionSize(column) - margin;
+                    QStringList texts{model->headerData(column, Qt::Horizontal).toString()};
+                    for (int row = 0; row < model->rowCount(root); ++row)
+                        texts << model->index(row, column, root).data().toString();
+                    for (const QString& t : texts) {
+                        if (tree->fontMetrics().horizontalAdvance(t) > room)
+                            shownCut << t;
+                    }
                 }
-            }
+                return shownCut;
+            };
+            if (!QTest::qWaitFor([&] { return cut().isEmpty(); }, 5000))
+                elided = cut();
             // Saving over an existing file asks first, in Japanese too.
             QTimer::singleShot(0, this, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

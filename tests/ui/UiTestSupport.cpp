@@ -163,6 +163,15 @@ bool WaitForImage(int timeoutMs) {
         timeoutMs);
 }
 
+bool WaitForJobsFirstPass(int timeoutMs) {
+    return QTest::qWaitFor(
+        [] {
+            PlaybackJob* job = Doc().GetCurrentJob();
+            return job && job->Plot() != nullptr;
+        },
+        timeoutMs);
+}
+
 quint64 SoundToken() {
     return SoundOutput::Instance().CurrentToken();
 }

@@ -90,6 +90,9 @@ void ReplaceText(const QString& text);
 
 // Waits until the document's current job has its image (true) or the time is up.
 bool WaitForImage(int timeoutMs = 10000);
+// Waits until the current job has rendered and made its first pass after it (true): it has then
+// played its sound if it was to play when rendered, and built the picture that follows the play.
+bool WaitForJobsFirstPass(int timeoutMs = 10000);
 // The token of the sound last started; it changes with every play.
 quint64 SoundToken();
 

@@ -145,11 +145,14 @@ private slots:
         TypeKeys(&TextBox(), text);
         QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
         QVERIFY(SoundButtonsDisabled());
-        // Return (Play) does nothing while Play is disabled.
-        quint64 before = SoundToken();
+        // Return (Play) does nothing while Play is disabled. A Play would render settings that no
+        // job has yet (the volume below) at once; Return's request runs from the queue of posted
+        // events, emptied here.
+        PlaybackJob* job = Doc().GetCurrentJob();
+        Doc().SetVolume(70);
         QTest::keyClick(&TextBox(), Qt::Key_Return);
-        QTest::qWait(250);
-        QCOMPARE(SoundToken(), before);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(Doc().GetCurrentJob(), job);
 
         ReplaceText(QString());
         QCOMPARE(Frame().MessageText(), QStringLiteral(" "));
@@ -184,7 +187,7 @@ private slots:
         QCOMPARE(TextBox().text(), Utf8("ぽぽ"));
     }
 
-    void contextMenuOffersTheWindowsEditCommands() {
+    void contextMenuOffersTheEditCommandsOfTheMenu() {
         QApplication::clipboard()->setText(Kana(100));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), TextBox().mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(&TextBox(), &event);
@@ -280,10 +283,9 @@ private slots:
 
     void playImmediatelyPlaysEachEdit() {
         TypeKeys(&TextBox(), Utf8("ぱ"));
-        QVERIFY(WaitForImage());
+        QVERIFY(WaitForJobsFirstPass());
         quint64 silent = SoundToken();
-        QTest::qWait(300);
-        QCOMPARE(SoundToken(), silent);  // off: rendered but not played
+        QCOMPARE(Doc().GetCurrentJob()->SoundToken(), 0u);  // off: rendered but not played
 
         QPushButton* toggle = Child<QPushButton>("playImmediatelyButton");
         QTest::mouseClick(toggle, Qt::LeftButton);
@@ -307,8 +309,8 @@ private slots:
         QVERIFY(!Frame().Action(CommandId::PlayImmediately)->isChecked());
         heard = SoundToken();
         TypeKeys(&TextBox(), Utf8("ぷ"));
-        QVERIFY(WaitForImage());
-        QTest::qWait(300);
+        QVERIFY(WaitForJobsFirstPass());
+        QCOMPARE(Doc().GetCurrentJob()->SoundToken(), 0u);
         QCOMPARE(SoundToken(), heard);
     }
 
@@ -353,7 +355,7 @@ private slots:
         int shown = BoxText("volumeBox").toInt();
         QVERIFY2(shown < 100, qPrintable(BoxText("volumeBox")));
         QCOMPARE(Doc().GetVolume(), shown);
-        QTest::qWait(150);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(Doc().GetCurrentJob(), before);  // nothing rendered during the drag
 
         SendMouse(volume, QEvent::MouseButtonRelease, grab - QPoint(volume->width() / 2, 0), Qt::NoButton);
