@@ -9,110 +9,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStringView>
-#include <QValidator>
-#include <algorithm>
 
 #include "Cp932.h"
-
-namespace {
-
-bool IsControl(uint c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-// A surrogate without its partner stands for no character; converting it would quietly make it a '?'.
-bool HasLoneSurrogate(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
-}
-
-// CP932 bytes of a text, or -1 when a character cannot be held (controls included: the record
-// ends at the first NUL and the decoder knows no line breaks).
-int Cp932Size(QStringView text) {
-    if (HasLoneSurrogate(text))
-        return -1;
-    for (uint c : text.toUcs4()) {
-        if (IsControl(c))
-            return -1;
-    }
-    std::string cp932;
-    return Utf8ToCp932(text.toUtf8().toStdString(), cp932) ? -1 : static_cast<int>(cp932.size());
-}
-
-}  // namespace
-
-namespace {
-
-// What a text costs in the record: the CP932 bytes of the characters it can hold, and how many
-// it cannot hold.
-struct Measure {
-    int bytes = 0;
-    int unholdable = 0;
-};
-
-Measure MeasureText(QStringView text) {
-    int whole = Cp932Size(text);
-    if (whole >= 0)
-        return {whole, 0};
-    Measure m;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        int size = Cp932Size(text.mid(i, n));
-        if (size < 0) {
-            ++m.unholdable;
-        } else {
-            m.bytes += size;
-        }
-        i += n;
-    }
-    return m;
-}
-
-}  // namespace
-
-// Refuses an edit that adds a character CP932 cannot hold or grows the text past the limit. A text
-// that already breaks a rule (one from a document file may) can still be edited and shortened,
-// but never to more than the document's record holds.
-class Cp932LimitValidator : public QValidator {
-public:
-    explicit Cp932LimitValidator(QObject* parent) : QValidator(parent) {}
-
-    State validate(QString& input, int&) const override {
-        // The text as it stands is always taken (the line edit checks a text put in, too).
-        if (input == acceptedText)
-            return Acceptable;
-        Measure m = MeasureText(input);
-        if (m.unholdable > accepted.unholdable) {
-            lastUnholdable = true;
-            return Invalid;
-        }
-        if (m.bytes > Room()) {
-            lastUnholdable = false;
-            return Invalid;
-        }
-        return Acceptable;
-    }
-
-    void Accepted(const QString& text) {
-        acceptedText = text;
-        accepted = MeasureText(text);
-    }
-    bool LastUnholdable() const { return lastUnholdable; }
-    // The most bytes an edit may leave: the limit, or what the text already holds, up to the record.
-    int Room() const {
-        return std::max(KanaEdit::kLimitBytes, std::min(accepted.bytes, KanaEdit::kRecordBytes));
-    }
-
-private:
-    QString acceptedText;
-    Measure accepted;
-    mutable bool lastUnholdable = false;
-};
+#include "Cp932LimitValidator.h"
 
 KanaEdit::KanaEdit(QWidget* parent) : QLineEdit(parent), validator(new Cp932LimitValidator(this)) {
     setValidator(validator);
@@ -157,13 +56,13 @@ void KanaEdit::PasteFitting() {
     QString kept = text();
     if (hasSelectedText())
         kept.remove(selectionStart(), selectedText().size());
-    int room = validator->Room() - MeasureText(kept).bytes;
+    int room = validator->Room() - Cp932LimitValidator::Measure(kept).bytes;
 
     // Take whole characters (a surrogate pair is one) while they fit.
     QString fitting;
     for (qsizetype i = 0; i < clip.size();) {
         qsizetype n = (clip[i].isHighSurrogate() && i + 1 < clip.size()) ? 2 : 1;
-        int size = Cp932Size(QStringView(clip).mid(i, n));
+        int size = Cp932LimitValidator::Size(QStringView(clip).mid(i, n));
         if (size < 0) {
             Refuse(true);
             return;

@@ -11,17 +11,14 @@ QString KeyOf(int i) {
     return QStringLiteral("File%1").arg(i + 1);
 }
 
-// Held while the list is read, changed and written, so that two windows do not interleave.
-class ListLock {
-public:
-    ListLock() : lock(QSettings().fileName() + QStringLiteral(".recent-lock")) { lock.tryLock(2000); }
-
-private:
-    QLockFile lock;
-};
+// A lock file beside the settings, held while the list is read, changed and written, so that two
+// windows do not interleave (a lock that cannot be had in two seconds is done without).
+QString LockPath() {
+    return QSettings().fileName() + QStringLiteral(".recent-lock");
+}
 }  // namespace
 
-RecentFileList::RecentFileList(int capacityIn) : capacity(capacityIn) {
+RecentFileList::RecentFileList() {
     Load();
 }
 
@@ -36,7 +33,7 @@ void RecentFileList::Load() {
     paths.clear();
     QSettings settings;
     settings.beginGroup(kGroup);
-    for (int i = 0; i < capacity; ++i) {
+    for (int i = 0; i < kCapacity; ++i) {
         QVariant value = settings.value(KeyOf(i));
         // A name that is not UTF-8 is kept as bytes; every other one as text, readable in the file.
         QByteArray p = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
@@ -47,17 +44,19 @@ void RecentFileList::Load() {
 }
 
 void RecentFileList::Add(const QByteArray& path) {
-    ListLock lock;
+    QLockFile lock(LockPath());
+    lock.tryLock(2000);
     Load();
     paths.removeAll(path);
     paths.prepend(path);
-    while (paths.size() > capacity)
+    while (paths.size() > kCapacity)
         paths.removeLast();
     Save();
 }
 
 void RecentFileList::Remove(const QByteArray& path) {
-    ListLock lock;
+    QLockFile lock(LockPath());
+    lock.tryLock(2000);
     Load();
     if (paths.removeAll(path) > 0)
         Save();
@@ -66,7 +65,7 @@ void RecentFileList::Remove(const QByteArray& path) {
 void RecentFileList::Save() const {
     QSettings settings;
     settings.beginGroup(kGroup);
-    for (int i = 0; i < capacity; ++i) {
+    for (int i = 0; i < kCapacity; ++i) {
         if (i < paths.size()) {
             QString text = QFile::decodeName(paths[i]);
             if (QFile::encodeName(text) == paths[i])

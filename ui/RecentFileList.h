@@ -11,12 +11,14 @@
 // and is written through at once, so that windows running side by side keep each other's entries.
 class RecentFileList {
 public:
-    explicit RecentFileList(int capacity = 4);
+    static constexpr int kCapacity = 4;
+
+    RecentFileList();
 
     // The paths, and the same for showing (a byte that is not UTF-8 shows as a replacement mark).
     const QList<QByteArray>& Paths() const { return paths; }
     QStringList Files() const;
-    // Moves an existing entry to the top or pushes a new one, dropping the oldest beyond capacity.
+    // Moves an existing entry to the top or pushes a new one, dropping the oldest beyond kCapacity.
     // The path should be absolute.
     void Add(const QByteArray& path);
     void Remove(const QByteArray& path);
@@ -26,6 +28,5 @@ public:
 private:
     void Save() const;
 
-    int capacity;
     QList<QByteArray> paths;
 };
