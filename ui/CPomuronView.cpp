@@ -4,27 +4,23 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLayout>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QStyle>
 #include <QTimerEvent>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <string>
 
 #include "CPomuronDoc.h"
 #include "Cp932.h"
 #include "EditCommands.h"
 #include "KanaEdit.h"
+#include "ParameterControls.h"
 #include "ShiftJis.h"
 #include "SoundCommands.h"
 #include "SoundOutput.h"
@@ -44,24 +40,6 @@ std::string FitRecord(const std::string& cp932) {
         end += n;
     }
     return cp932.substr(0, end);
-}
-
-QLineEdit* NumberBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setFocusPolicy(Qt::ClickFocus);  // no tab stop
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-    return box;
-}
-
-QSlider* Slider(QWidget* parent, const char* name) {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setObjectName(QLatin1String(name));
-    slider->setFocusPolicy(Qt::StrongFocus);
-    slider->setMinimumWidth(120);
-    return slider;
 }
 
 // A button with the image and tooltip of its command.
@@ -86,11 +64,6 @@ QGroupBox* Group(QWidget* parent, const char* title, QWidget* a, QWidget* b = nu
     if (b)
         row->addWidget(b);
     return group;
-}
-
-// As atoi: leading blanks, an optional sign, then digits up to the first other character.
-int Atoi(const QString& text) {
-    return std::atoi(text.left(119).toLatin1().constData());
 }
 
 }  // namespace
@@ -136,10 +109,8 @@ void CPomuronView::BuildForm() {
     voiceLayout->addLayout(buttons);
     voiceLayout->addWidget(kanaEdit);
 
-    params[Length] = {Slider(this, "lengthSlider"), NumberBox(this, "lengthBox")};
-    params[Volume] = {Slider(this, "volumeSlider"), NumberBox(this, "volumeBox")};
-    params[Intonation] = {Slider(this, "intonationSlider"), NumberBox(this, "intonationBox")};
-    params[Pitch] = {Slider(this, "pitchSlider"), NumberBox(this, "pitchBox")};
+    params = new ParameterControls(doc, this);
+    using P = ParameterControls;
 
     rateList = new QComboBox(this);
     rateList->setObjectName(QStringLiteral("rateList"));
@@ -149,10 +120,10 @@ void CPomuronView::BuildForm() {
     bitsList->addItems({QStringLiteral("8ビット"), QStringLiteral("16ビット")});
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Group(this, "再生時間", params[Length].slider, params[Length].box), 0, 0);
-    grid->addWidget(Group(this, "抑揚", params[Intonation].slider, params[Intonation].box), 0, 1);
-    grid->addWidget(Group(this, "音量", params[Volume].slider, params[Volume].box), 1, 0);
-    grid->addWidget(Group(this, "音の高さ", params[Pitch].slider, params[Pitch].box), 1, 1);
+    grid->addWidget(Group(this, "再生時間", params->Slider(P::Length), params->Box(P::Length)), 0, 0);
+    grid->addWidget(Group(this, "抑揚", params->Slider(P::Intonation), params->Box(P::Intonation)), 0, 1);
+    grid->addWidget(Group(this, "音量", params->Slider(P::Volume), params->Box(P::Volume)), 1, 0);
+    grid->addWidget(Group(this, "音の高さ", params->Slider(P::Pitch), params->Box(P::Pitch)), 1, 1);
     grid->addWidget(Group(this, "サンプリング周波数", rateList), 2, 0);
     grid->addWidget(Group(this, "サンプリングビット数", bitsList), 2, 1);
 
@@ -166,10 +137,10 @@ void CPomuronView::BuildForm() {
 
     // The tab order of the form: text, sliders, lists, then the buttons.
     QWidget* order[] = {kanaEdit,
-                        params[Length].slider,
-                        params[Volume].slider,
-                        params[Intonation].slider,
-                        params[Pitch].slider,
+                        params->Slider(P::Length),
+                        params->Slider(P::Volume),
+                        params->Slider(P::Intonation),
+                        params->Slider(P::Pitch),
                         rateList,
                         bitsList,
                         stopButton,
@@ -181,13 +152,7 @@ void CPomuronView::BuildForm() {
 }
 
 void CPomuronView::ConnectControls() {
-    for (int i = 0; i < ParamCount; ++i) {
-        Param p = static_cast<Param>(i);
-        QSlider* slider = params[p].slider;
-        connect(slider, &QSlider::valueChanged, this, [this, p](int v) { OnSliderMoved(p, v); });
-        slider->installEventFilter(this);
-    }
-    connect(params[Length].box, &QLineEdit::textChanged, this, &CPomuronView::OnLengthBoxChanged);
+    connect(params, &ParameterControls::Committed, this, &CPomuronView::UpdateControlStates);
     connect(rateList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnRateChanged);
     connect(bitsList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnBitsChanged);
 
@@ -240,88 +205,6 @@ CPomuronView::CommandStates CPomuronView::Commands() const {
     return s;
 }
 
-bool CPomuronView::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < ParamCount; ++i) {
-        if (watched != params[i].slider)
-            continue;
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            mouseDown[i] = true;
-        } else if (event->type() == QEvent::MouseButtonRelease && mouseDown[i]) {
-            // Committed once the slider has handled the release and holds its last position.
-            QMetaObject::invokeMethod(
-                this, [this, p = static_cast<Param>(i)] { OnSliderReleased(p); }, Qt::QueuedConnection);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-int CPomuronView::DocumentValue(Param p) const {
-    switch (p) {
-        case Intonation:
-            return doc.GetIntonation();
-        case Pitch:
-            return doc.GetPitch();
-        case Volume:
-            return doc.GetVolume();
-        default:
-            return doc.GetLengthMs();
-    }
-}
-
-void CPomuronView::ShowValue(Param p) {
-    params[p].box->setText(QString::number(DocumentValue(p)));
-}
-
-void CPomuronView::Commit(Param p, int value) {
-    switch (p) {
-        case Intonation:
-            doc.SetIntonation(value);
-            break;
-        case Pitch:
-            doc.SetPitch(value);
-            break;
-        case Volume:
-            doc.SetVolume(value);
-            break;
-        default:
-            // The document rounds to a whole per-kana length: the box shows what it kept.
-            doc.SetLengthMs(value);
-            break;
-    }
-    ShowValue(p);
-}
-
-void CPomuronView::SetLengthRange() {
-    int n = doc.GetKanaCount();
-    QSignalBlocker block(params[Length].slider);
-    params[Length].slider->setRange(50 * n, 450 * n);
-}
-
-void CPomuronView::OnSliderMoved(Param p, int value) {
-    if (filling)
-        return;
-    // A drag shows its value live; the settings check waits for the release.
-    Commit(p, value);
-    if (!mouseDown[p])
-        UpdateControlStates();
-}
-
-void CPomuronView::OnSliderReleased(Param p) {
-    mouseDown[p] = false;
-    Commit(p, params[p].slider->value());
-    UpdateControlStates();
-}
-
-void CPomuronView::OnLengthBoxChanged(const QString& typed) {
-    // The box is read-only; a text that arrives while it has the focus is taken all the same.
-    if (filling || !params[Length].box->hasFocus())
-        return;
-    int v = Atoi(typed);
-    QSlider* slider = params[Length].slider;
-    if (v >= slider->minimum() && v <= slider->maximum())
-        doc.SetLengthMs(v);
-}
-
 void CPomuronView::OnRateChanged(int index) {
     if (filling)
         return;
@@ -341,13 +224,8 @@ void CPomuronView::OnTextChanged() {
         return;
     std::string text = FitRecord(kanaEdit->Cp932Text());
     doc.SetText(text.c_str());
-    SetLengthRange();
     doc.SetLengthScale(doc.GetLengthScale());
-    {
-        QSignalBlocker block(params[Length].slider);
-        params[Length].slider->setValue(doc.GetLengthMs());
-    }
-    ShowValue(Length);
+    params->FollowText();
     UpdateControlStates();
 }
 
@@ -364,20 +242,8 @@ void CPomuronView::OnInitialUpdate() {
     const int openedLengthMs = doc.GetLengthMs();
     doc.DecodeAndDeriveLength();
 
+    params->ShowDocument(openedLengthMs);
     filling = true;
-    for (Param p : {Intonation, Pitch, Volume}) {
-        QSlider* slider = params[p].slider;
-        slider->setRange(0, 100);
-        slider->setValue(DocumentValue(p));
-        ShowValue(p);
-    }
-    SetLengthRange();
-    params[Length].slider->setValue(openedLengthMs);
-    if (openedLengthMs > 0) {
-        ShowValue(Length);
-    } else {
-        params[Length].box->setText(QStringLiteral("0"));
-    }
 
     std::string shown;
     if (Cp932ToUtf8(doc.GetText(), shown))

@@ -2,26 +2,23 @@
 
 #include <QList>
 #include <QWidget>
-#include <array>
 
 class CPomuronDoc;
 class EditCommands;
 class KanaEdit;
+class ParameterControls;
 class QAction;
 class QComboBox;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QSlider;
 class QVBoxLayout;
 class SoundCommands;
 class UiServices;
 
 // The form on the document: the kana text box, the sound buttons, the progress bar, four sliders
-// with their number boxes and the two lists. Every change the user commits goes into the document
-// and then through UpdateControlStates, which starts a new render when the settings changed
-// (played at once when play-immediately is on) and enables the sound commands when the text can
-// be made into a sound.
+// with their number boxes (ParameterControls) and the two lists. Every change the user commits goes into the
+// document and then through UpdateControlStates, which starts a new render when the settings changed (played
+// at once when play-immediately is on) and enables the sound commands when the text can be made into a sound.
 //
 // The view knows nothing of the window around it: it tells what changed through its signals
 // (the status message, a notice, that its commands' states changed, that it wants the window
@@ -75,25 +72,10 @@ signals:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum Param { Intonation, Pitch, Volume, Length, ParamCount };
-    struct ParamControl {
-        QSlider* slider = nullptr;
-        QLineEdit* box = nullptr;
-    };
-
     void BuildForm();
     void ConnectControls();
-    // Hands the value to the document and shows what the document kept.
-    void Commit(Param p, int value);
-    int DocumentValue(Param p) const;
-    void ShowValue(Param p);
-    void SetLengthRange();
-    void OnSliderMoved(Param p, int value);
-    void OnSliderReleased(Param p);
-    void OnLengthBoxChanged(const QString& typed);
     void OnRateChanged(int index);
     void OnBitsChanged(int index);
     void OnTextChanged();
@@ -113,11 +95,8 @@ private:
     // The progress value last written into the bar, kept across documents (the view lives for the
     // whole run): a new job's bar moves at its first value that differs.
     int lastProgressShown = 0;
-    // A mouse button is held on the slider: its moves are shown but not yet checked.
-    std::array<bool, ParamCount> mouseDown{};
-
     KanaEdit* kanaEdit = nullptr;
-    std::array<ParamControl, ParamCount> params;
+    ParameterControls* params = nullptr;
     QProgressBar* progressBar = nullptr;
     QComboBox* rateList = nullptr;
     QComboBox* bitsList = nullptr;
