@@ -70,6 +70,9 @@ const BenchCase kCases[] = {
     {"noise", "さざしゃじゃだ", 50, 0},
     {"40kana", kForty, 50, 0},
     {"mixed40_18s", kForty, 100, 0},
+    // Long sounds stay linear: the same per-sample time at ten times the length.
+    {"mixed40_60s", kForty, 50, 60000},
+    {"mixed40_600s", kForty, 50, 600000},
 };
 
 const bool kRegistered = [] {

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -83,9 +84,15 @@ private:
 #endif
     }
 
+    // Hands a long sound's image on to the next one (WaveBuffer.cpp) instead of freeing it.
+    struct ImageRelease {
+        std::size_t capacity;  // 0 in an empty buffer
+        void operator()(std::uint8_t* block) const;
+    };
+
     int writePos = 0;
     int dataSize = 0;
-    std::unique_ptr<std::uint8_t[]> image;
+    std::unique_ptr<std::uint8_t[], ImageRelease> image;
     int sampleRate = 0;
     int bytesPerSample = 0;
     int imageSize = 0;
