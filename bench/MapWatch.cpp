@@ -17,7 +17,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: map-watch COMMAND [ARG...]\n");
         return 2;
     }
+    // A server that has just started may not take connections yet: try for two seconds.
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    for (int i = 0; i < 200 && xcb_connection_has_error(x); ++i) {
+        xcb_disconnect(x);
+        usleep(10000);
+        x = xcb_connect(nullptr, nullptr);
+    }
     if (xcb_connection_has_error(x)) {
         std::fprintf(stderr, "map-watch: cannot connect to the X display\n");
         return 1;

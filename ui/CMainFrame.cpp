@@ -65,7 +65,6 @@ bool AnswerCopy(QDropEvent* event) {
 CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent)
     : QMainWindow(parent), doc(docIn) {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg")));
 
     flow = new DocumentFlow(doc, services, this);
     manual = new HelpManual(services, this);

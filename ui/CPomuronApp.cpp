@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFile>
 #include <QIcon>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
@@ -41,7 +42,9 @@ CPomuronApp::CPomuronApp(int& argc, char** argv)
     setApplicationName(QStringLiteral("Pomuron"));
     setApplicationVersion(QStringLiteral("0.12"));
     setDesktopFileName(QStringLiteral("pomuron"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg")));
+    // The icons are SVG files, read and drawn when set: set them once the event loop runs, after
+    // the window has been mapped, so they do not hold up its first appearance.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg"))); });
 }
 
 CPomuronApp::~CPomuronApp() {

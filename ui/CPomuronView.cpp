@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <string>
@@ -47,7 +48,11 @@ QPushButton* IconButton(QWidget* parent, const char* name, CommandId id) {
     const CommandSpec& spec = SpecOf(id);
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
+    // Once the window is on screen, before it is first drawn (see CPomuronApp).
+    QTimer::singleShot(0, button,
+                       [button, file = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))] {
+                           button->setIcon(QIcon(file));
+                       });
     int side = parent->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
     button->setIconSize(QSize(side, side));
     button->setFixedSize(side + 12, side + 12);
