@@ -6,15 +6,19 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "CWaveformPanel.h"
 #include "DocumentFlow.h"
 #include "EditCommands.h"
 #include "FormScrollArea.h"
@@ -32,6 +36,9 @@ struct MenuSpec {
 };
 const CommandId kSeparator = CommandId{0};
 
+// Whether the waveform panel shows, remembered with the recent files.
+constexpr QLatin1StringView kWaveformKey("View/Waveform");
+
 QList<MenuSpec> Menus() {
     using C = CommandId;
     return {{"ﾌｧｲﾙ(&F)",
@@ -39,7 +46,7 @@ QList<MenuSpec> Menus() {
               C::AppExit}},
             {"ﾃｷｽﾄ編集(&E)", {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
             {"Pomuron(&P)", {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave}},
-            {"表示(&V)", {C::ViewToolbar, C::ViewStatusBar}},
+            {"表示(&V)", {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
             {"ﾍﾙﾌﾟ(&H)", {C::AppAbout, C::Help}}};
 }
 
@@ -80,6 +87,12 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
         statusTexts << QString::fromUtf8(spec.prompt);
     status = new StatusPanes(statusBar(), statusTexts);
 
+    // The waveform under the form's controls, last in the tab order; the window grows by it.
+    waveformPanel = new CWaveformPanel;
+    waveformPanel->setObjectName(QStringLiteral("waveformPanel"));
+    waveformPanel->SetJobSource([this] { return doc.GetCurrentJob(); });
+    view->AddPanel(waveformPanel);
+    waveformPanel->setVisible(Action(CommandId::ViewWaveform)->isChecked());
     scroller = new FormScrollArea(view, this);
     setCentralWidget(scroller);
     ConnectCommands();
@@ -115,6 +128,7 @@ void CMainFrame::CreateActions() {
     }
     Action(CommandId::ViewToolbar)->setChecked(true);
     Action(CommandId::ViewStatusBar)->setChecked(true);
+    Action(CommandId::ViewWaveform)->setChecked(QSettings().value(kWaveformKey, true).toBool());
 }
 
 void CMainFrame::CreateMenus() {
@@ -191,6 +205,21 @@ void CMainFrame::ConnectCommands() {
             toolbarToggle->setChecked(visible);
     });
     connect(Action(CommandId::ViewStatusBar), &QAction::toggled, statusBar(), &QWidget::setVisible);
+    connect(Action(CommandId::ViewWaveform), &QAction::toggled, this, [this](bool shown) {
+        const int panelHeight = waveformPanel->sizeHint().height();
+        waveformPanel->setVisible(shown);
+        QSettings().setValue(kWaveformKey, shown);
+        // Counted in the form's size at once, not only once the event loop has laid it out.
+        view->layout()->invalidate();
+        scroller->updateGeometry();
+        if (!isVisible()) {
+            FitToForm();
+            return;
+        }
+        // Taller or shorter by the panel, within the screen; the form above keeps its height.
+        const int room = screen() ? screen()->availableSize().height() : QWIDGETSIZE_MAX;
+        resize(width(), std::min(room, height() + (shown ? panelHeight : -panelHeight)));
+    });
 
     connect(flow, &DocumentFlow::DocumentReplaced, this, [this] {
         view->OnInitialUpdate();

@@ -8,6 +8,7 @@
 
 class CPomuronDoc;
 class CPomuronView;
+class CWaveformPanel;
 class DocumentFlow;
 class FormScrollArea;
 class HelpManual;
@@ -28,6 +29,7 @@ public:
     ~CMainFrame() override;
 
     CPomuronView* View() const { return view; }
+    CWaveformPanel* WaveformPanel() const { return waveformPanel; }
     DocumentFlow& Flow() const { return *flow; }
     HelpManual& Manual() const { return *manual; }
     QAction* Action(CommandId id) const { return actions.value(id); }
@@ -58,6 +60,7 @@ private:
 
     CPomuronDoc& doc;
     CPomuronView* view = nullptr;
+    CWaveformPanel* waveformPanel = nullptr;
     FormScrollArea* scroller = nullptr;
     DocumentFlow* flow = nullptr;
     HelpManual* manual = nullptr;

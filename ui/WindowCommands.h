@@ -28,6 +28,7 @@ enum class CommandId : int {
     ConvertToWave = 32774,
     ViewToolbar = 59392,
     ViewStatusBar = 59393,
+    ViewWaveform = 32779,
     AppAbout = 57664,
     Help = 32778,
     NextPane = 57680,

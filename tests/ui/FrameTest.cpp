@@ -101,8 +101,10 @@ private slots:
                                << QStringList{Utf8("編集中の擬音を再生する"), Utf8("再生中の擬音を停止する"),
                                               Utf8("エディットをしたらすぐに再生する"),
                                               Utf8("Waveファイルに変換する")};
-        QTest::newRow("view") << Utf8("表示(&V)") << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)")}
-                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰの 表示/非表示"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示")};
+        QTest::newRow("view") << Utf8("表示(&V)")
+                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形")}
+                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰの 表示/非表示"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示"),
+                                             Utf8("波形の 表示/非表示")};
         QTest::newRow("help") << Utf8("ﾍﾙﾌﾟ(&H)")
                               << QStringList{Utf8("Pomuron のﾊﾞｰｼﾞｮﾝ情報(&A)..."), Utf8("ヘルプ")}
                               << QStringList{Utf8("ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"),
@@ -372,9 +374,9 @@ private slots:
                 break;
             visited << (w ? w->objectName() : QStringLiteral("(none)"));
         }
-        QCOMPARE(visited,
-                 (QStringList{"lengthSlider", "volumeSlider", "intonationSlider", "pitchSlider", "rateList",
-                              "bitsList", "stopButton", "playButton", "playImmediatelyButton"}));
+        QCOMPARE(visited, (QStringList{"lengthSlider", "volumeSlider", "intonationSlider", "pitchSlider",
+                                       "rateList", "bitsList", "stopButton", "playButton",
+                                       "playImmediatelyButton", "waveformPanel"}));
     }
 
     void lockStatesComeFromTheKeyboardLeds() {

@@ -1,8 +1,12 @@
-// Draws the window with a sound word typed into it and saves it as a PNG, for the README.
-// Usage: pomuron_screenshot OUTPUT.png [TEXT]
+// Draws the window with a sound word typed into it and saves it as a PNG, for the README: the
+// form, and the waveform panel with its cursor a little way into the sound.
+// Usage: pomuron_screenshot OUTPUT.png [TEXT] [--dark]     (--dark: in a dark palette)
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPalette>
 #include <QPixmap>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QTest>
 #include <cstdio>
 
@@ -10,7 +14,9 @@
 #include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "CWaveformPanel.h"
 #include "KanaEdit.h"
+#include "SoundCommands.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -18,6 +24,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     CPomuronApp app(argc, argv);
+    const bool dark = argc > 3 && QString::fromLatin1(argv[3]) == QStringLiteral("--dark");
+    if (dark) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette p;
+        p.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+        p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+        p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        p.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+        p.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+        p.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+        p.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
+        p.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xe6));
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        QApplication::setPalette(p);
+    }
     if (!app.InitInstance({QStringLiteral("pomuron")}))
         return 1;
     CMainFrame& frame = *app.MainFrame();
@@ -42,7 +64,15 @@ int main(int argc, char** argv) {
             break;
         QTest::qWait(50);
     }
+    // Its picture, then a little of its sound, so the cursor shows.
+    CWaveformPanel& panel = *frame.WaveformPanel();
+    while (clock.elapsed() < 8000 && !panel.Shown()) {
+        panel.Refresh();
+        QTest::qWait(50);
+    }
+    frame.View()->Sound().Play();
     QTest::qWait(300);
+    panel.Refresh();
     if (!frame.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;

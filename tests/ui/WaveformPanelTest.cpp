@@ -1,0 +1,257 @@
+// The waveform panel: it draws the current job's sound, updates after an edit with the old
+// picture dimmed meanwhile, stays empty for a text without a sound, follows the play position
+// with its cursor and plays from a click or Space.
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+#include "CMainFrame.h"
+#include "CPomuronDoc.h"
+#include "CPomuronView.h"
+#include "CWaveformPanel.h"
+#include "Cp932.h"
+#include "DocumentFile.h"
+#include "KanaEdit.h"
+#include "PlaybackJob.h"
+#include "PlotLayout.h"
+#include "PlotModel.h"
+#include "SoundCommands.h"
+#include "SoundOutput.h"
+#include "SynthSettings.h"
+#include "UiTestSupport.h"
+#include "WindowCommands.h"
+
+using namespace uitest;
+
+namespace {
+
+// Pixels of the picture near this colour.
+int CountNear(const QImage& image, const QColor& colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                     std::abs(c.blue() - colour.blue()) <
+                 24;
+        }
+    return n;
+}
+
+// A document of this UTF-8 text lasting lengthMs, as only a file can ask for it.
+QString LongDocument(const QString& name, const char* text, int lengthMs) {
+    SynthSettings s = NewDocumentSettings();
+    std::string cp932;
+    if (Failure failure = Utf8ToCp932(text, cp932))
+        qWarning("%s", failure.detail.c_str());
+    std::strncpy(s.text, cp932.c_str(), sizeof s.text - 1);
+    s.lengthMs = lengthMs;
+    const QString path = TempPath(name);
+    if (Failure failure = WriteDocumentFile(path.toStdString(), s))
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+}  // namespace
+
+class WaveformPanelTest : public QObject {
+    Q_OBJECT
+
+    CWaveformPanel& Panel() { return *Frame().WaveformPanel(); }
+
+    // Types the text and waits for its picture.
+    const PlotModel* ShowText(const char* text) {
+        ReplaceText(Utf8(text));
+        const PlotModel* before = Panel().Shown();
+        if (!QTest::qWaitFor([&] {
+                Panel().Refresh();
+                return Panel().Shown() && Panel().Shown() != before && !Panel().IsDimmed();
+            }))
+            return nullptr;
+        return Panel().Shown();
+    }
+
+private slots:
+    void init() {
+        QSettings().remove(QStringLiteral("View/Waveform"));
+        QVERIFY(Start());
+    }
+
+    void DrawsTheCurrentSound() {
+        const PlotModel* model = ShowText("ぴゅーん");
+        QVERIFY(model);
+        QCOMPARE(model->Kana().size(), 3u);
+        QCOMPARE(QString::fromStdString(model->Kana()[0].text), Utf8("ぴゅ"));
+        QCOMPARE(model->SampleCount(), Doc().GetCurrentJob()->Wave().SampleCount());
+        const QImage image = Panel().grab().toImage();
+        const QColor highlight = Panel().palette().color(QPalette::Highlight);
+        QVERIFY2(CountNear(image, highlight) > 2000, "the waveform is drawn in the highlight colour");
+    }
+
+    void AnEditDimsTheOldPictureUntilTheNewOneIsReady() {
+        const PlotModel* first = ShowText("ぴゅーん");
+        QVERIFY(first);
+        const QColor highlight = Panel().palette().color(QPalette::Highlight);
+        const int bright = CountNear(Panel().grab().toImage(), highlight);
+
+        // The longest sound a document can hold, forty kana of 450 ms: while it renders, the old
+        // picture stays, dimmed.
+        const char* forty =
+            "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらり";
+        Services().openAnswers = {LongDocument("long.pmr", forty, 40 * 450)};
+        Services().answers = {UiServices::Answer::No};  // the typed text need not be saved
+        Frame().Action(CommandId::FileOpen)->trigger();
+        QCOMPARE(TextBox().text(), Utf8(forty));
+        Panel().Refresh();
+        if (!Doc().GetCurrentJob()->Plot()) {
+            QCOMPARE(Panel().Shown(), first);
+            QVERIFY(Panel().IsDimmed());
+            QVERIFY(CountNear(Panel().grab().toImage(), highlight) < bright / 10);
+        } else {
+            qWarning("the long sound was ready before the panel looked: its dimmed state went unseen");
+        }
+
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Panel().Refresh();
+                return Panel().Shown() != first;
+            },
+            20000));
+        QVERIFY(!Panel().IsDimmed());
+        QCOMPARE(Panel().Shown()->Kana().size(), 40u);
+        QCOMPARE(Panel().Shown()->LengthSeconds(), 18.0);
+    }
+
+    void ATextWithoutASoundLeavesThePanelEmpty() {
+        QVERIFY(ShowText("かきく"));
+        TextBox().selectAll();
+        QTest::keyClick(&TextBox(), Qt::Key_Delete);
+        QVERIFY(QTest::qWaitFor([&] {
+            Panel().Refresh();
+            return Panel().Shown() == nullptr;
+        }));
+        const QColor highlight = Panel().palette().color(QPalette::Highlight);
+        QCOMPARE(CountNear(Panel().grab().toImage(), highlight), 0);
+    }
+
+    void TheCursorFollowsThePlayAndStop() {
+        QVERIFY(ShowText("かきくけこさしす"));  // two seconds
+        const PlotModel* model = Panel().Shown();
+        View().Sound().Play();
+        QVERIFY(QTest::qWaitFor([&] { return Panel().CursorFrame().has_value(); }));
+        const std::int64_t early = *Panel().CursorFrame();
+        QTest::qWait(300);
+        QVERIFY(Panel().CursorFrame());
+        const std::int64_t later = *Panel().CursorFrame();
+        QVERIFY2(later > early + model->SampleRate() / 10, "the cursor moves on with the sound");
+        QVERIFY(later < model->SampleCount());
+
+        // Drawn where the sound is: a column of the text colour at the cursor's x.
+        const QImage image = Panel().grab().toImage();
+        const int x = static_cast<int>(Panel().XOfFrame(*Panel().CursorFrame()) * image.devicePixelRatio());
+        const QColor text = Panel().palette().color(QPalette::Text);
+        int onCursor = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                onCursor +=
+                    std::abs(image.pixelColor(std::clamp(x + dx, 0, image.width() - 1), y).lightness() -
+                             text.lightness()) < 40;
+        QVERIFY(onCursor > image.height() / 2);
+
+        View().Sound().Stop();
+        QVERIFY(QTest::qWaitFor([&] { return !Panel().CursorFrame().has_value(); }));
+
+        // A replay starts it again from the start.
+        View().Sound().Play();
+        QVERIFY(QTest::qWaitFor([&] { return Panel().CursorFrame().has_value(); }));
+        QVERIFY(*Panel().CursorFrame() < later);
+        View().Sound().Stop();
+    }
+
+    void AClickPlaysFromThatPointAndSpaceFromTheStart() {
+        QVERIFY(ShowText("かきくけこさしす"));
+        const PlotModel* model = Panel().Shown();
+        const quint64 before = SoundToken();
+        const int x = static_cast<int>(Panel().XOfFrame(model->SampleCount() * 3 / 4));
+        QTest::mouseClick(&Panel(), Qt::LeftButton, Qt::NoModifier, QPoint(x, Panel().height() / 2));
+        QVERIFY(QTest::qWaitFor([&] { return SoundToken() != before && Panel().CursorFrame().has_value(); }));
+        Panel().Refresh();
+        QVERIFY2(*Panel().CursorFrame() >= model->SampleCount() * 3 / 4 - model->SampleCount() / 100,
+                 "the sound starts where the click was");
+        QVERIFY(Panel().hasFocus());
+
+        const quint64 clicked = SoundToken();
+        QTest::keyClick(&Panel(), Qt::Key_Space);
+        // The cursor may still show the clicked sound until the panel next looks.
+        QVERIFY2(QTest::qWaitFor([&] {
+                     return SoundToken() != clicked && Panel().CursorFrame() &&
+                            *Panel().CursorFrame() < model->SampleCount() / 4;
+                 }),
+                 "Space plays from the start");
+        View().Sound().Stop();
+    }
+
+    void TheViewMenuItemShowsItAndIsRemembered() {
+        QAction* toggle = Frame().Action(CommandId::ViewWaveform);
+        QVERIFY(toggle && toggle->isChecked());
+        QVERIFY(Panel().isVisible());
+        // Under the form's controls, shown whole: the window is taller by the panel.
+        QWidget* lists = Frame().findChild<QWidget*>(QStringLiteral("bitsList"));
+        QVERIFY(Panel().mapTo(&View(), QPoint(0, 0)).y() >
+                lists->mapTo(&View(), QPoint(0, 0)).y() + lists->height());
+        auto* scroller = Frame().findChild<QScrollArea*>();
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+        QCOMPARE(Panel().height(), Panel().sizeHint().height());
+        const int tall = Frame().height();
+
+        toggle->trigger();
+        QVERIFY(!Panel().isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return Frame().height() <= tall - Panel().sizeHint().height(); }));
+        QVERIFY(Start());
+        QVERIFY(!Frame().Action(CommandId::ViewWaveform)->isChecked());
+        QVERIFY(!Panel().isVisible());
+
+        Frame().Action(CommandId::ViewWaveform)->trigger();
+        QVERIFY(Panel().isVisible());
+        QVERIFY(Start());
+        QVERIFY(Frame().Action(CommandId::ViewWaveform)->isChecked());
+    }
+
+    // The form's tab order is as it was; the panel comes after all of it.
+    void ComesLastInTheTabOrder() {
+        QList<QWidget*> chain;
+        QWidget* w = &TextBox();
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&Frame()) && w->isEnabled())
+                chain << w;
+            w = w->nextInFocusChain();
+        } while (w != &TextBox());
+        const qsizetype panelAt = chain.indexOf(&Panel());
+        QVERIFY(panelAt >= 0);
+        for (qsizetype i = 0; i < chain.size(); ++i)
+            if (chain[i] != &Panel() && View().isAncestorOf(chain[i]))
+                QVERIFY2(i < panelAt, qPrintable(chain[i]->objectName() + " comes after the panel"));
+    }
+
+    void FollowsThePalette() {
+        QVERIFY(ShowText("どかーん"));
+        QPalette dark = Panel().palette();
+        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+        dark.setColor(QPalette::Highlight, QColor(0x30, 0x80, 0xd0));
+        Panel().setPalette(dark);
+        const QImage image = Panel().grab().toImage();
+        QCOMPARE(image.pixelColor(1, 1), QColor(0x20, 0x20, 0x20));
+        QVERIFY(CountNear(image, QColor(0x30, 0x80, 0xd0)) > 1000);
+        Panel().setPalette(QPalette());
+    }
+};
+
+UI_TEST_SUITE(WaveformPanelTest)
+#include "WaveformPanelTest.moc"

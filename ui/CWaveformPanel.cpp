@@ -1,0 +1,325 @@
+#include "CWaveformPanel.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionFocusRect>
+#include <QTimerEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "PlaybackJob.h"
+#include "PlotLayout.h"
+#include "PlotModel.h"
+
+namespace {
+
+// The cursor moves at a steady pace while a sound plays; between sounds the panel looks less often.
+constexpr int kPlayingMs = 30;
+constexpr int kIdleMs = 100;
+
+// The picture's layout within the panel's margins; its coordinates start at contentsRect's corner.
+PlotLayout LayoutFor(const QWidget& widget) {
+    const QFontMetricsF metrics(widget.font());
+    const QRect area = widget.contentsRect();
+    return PlotLayout(area.width(), area.height(), metrics.height(),
+                      metrics.horizontalAdvance(QStringLiteral("20 kHz")) + 4);
+}
+
+}  // namespace
+
+// Colours from the palette: the waveform in the highlight colour; the two curves in an orange
+// and a green that read on a light and on a dark base.
+struct CWaveformPanel::Colours {
+    QColor base, text, frame, waveform, amplitude, pitch;
+};
+
+CWaveformPanel::CWaveformPanel(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("波形"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // In line with the form's group boxes above.
+    setContentsMargins(6, 2, 6, 2);
+}
+
+CWaveformPanel::~CWaveformPanel() = default;
+
+void CWaveformPanel::SetJobSource(std::function<PlaybackJob*()> source) {
+    jobSource = std::move(source);
+    Refresh();
+}
+
+QSize CWaveformPanel::sizeHint() const {
+    const int line = fontMetrics().height();
+    return {420, 7 * line + 44};
+}
+
+QSize CWaveformPanel::minimumSizeHint() const {
+    return {160, sizeHint().height()};
+}
+
+CWaveformPanel::Colours CWaveformPanel::PaletteColours() const {
+    const QPalette& p = palette();
+    const bool dark = p.color(QPalette::Base).lightnessF() < 0.5;
+    return {p.color(QPalette::Base),
+            p.color(QPalette::Text),
+            p.color(QPalette::Mid),
+            p.color(QPalette::Highlight),
+            dark ? QColor(0xff, 0xa3, 0x48) : QColor(0xe6, 0x61, 0x00),
+            dark ? QColor(0x8f, 0xf0, 0xa4) : QColor(0x26, 0xa2, 0x69)};
+}
+
+void CWaveformPanel::SetState(std::shared_ptr<const PlotModel> model, bool dim) {
+    if (model == shown && dim == dimmed)
+        return;
+    shown = std::move(model);
+    dimmed = dim;
+    pictureValid = false;
+    update();
+}
+
+void CWaveformPanel::Refresh() {
+    PlaybackJob* job = jobSource ? jobSource() : nullptr;
+    if (job) {
+        if (std::shared_ptr<const PlotModel> plot = job->Plot()) {
+            SetState(std::move(plot), false);
+            shownToken = job->SoundToken();
+        } else if (job->HasFinishedRender() && !job->IsImageReady()) {
+            // The text makes no sound (the form says why): nothing to show.
+            SetState(nullptr, false);
+            shownToken = 0;
+        } else if (shown) {
+            SetState(shown, true);  // a new image renders: the old one stays, dimmed
+        }
+    }
+
+    std::optional<std::int64_t> frame;
+    if (shown && shownToken != 0) {
+        std::optional<SoundOutput::Position> position = SoundOutput::Instance().PlayPosition();
+        if (position && position->token == shownToken)
+            frame = position->frame;
+    }
+    if (frame != cursorFrame) {
+        cursorFrame = frame;
+        update();
+    }
+    const int wanted = cursorFrame ? kPlayingMs : kIdleMs;
+    if (isVisible() && (!timer.isActive() || wanted != timerMs)) {
+        timerMs = wanted;
+        timer.start(timerMs, this);
+    }
+}
+
+double CWaveformPanel::XOfFrame(std::int64_t frame) const {
+    const PlotLayout layout = LayoutFor(*this);
+    const int count = shown ? shown->SampleCount() : 0;
+    return contentsRect().left() +
+           layout.XAt(count > 0 ? std::clamp(static_cast<double>(frame) / count, 0.0, 1.0) : 0.0);
+}
+
+void CWaveformPanel::PlayFrom(std::int64_t frame) {
+    PlaybackJob* job = jobSource ? jobSource() : nullptr;
+    // Only the picture of the current job's image, not one dimmed for a newer render.
+    if (!job || dimmed || !shown || job->Plot() != shown)
+        return;
+    job->RequestReplayFrom(frame);
+}
+
+void CWaveformPanel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !shown) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const PlotLayout layout = LayoutFor(*this);
+    const double x = event->position().x() - contentsRect().left();
+    const double t = std::clamp((x - layout.plot.x) / layout.plot.width, 0.0, 1.0);
+    PlayFrom(static_cast<std::int64_t>(t * shown->SampleCount()));
+    event->accept();
+}
+
+void CWaveformPanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        PlayFrom(0);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CWaveformPanel::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timer.timerId()) {
+        Refresh();
+        return;
+    }
+    QWidget::timerEvent(event);
+}
+
+void CWaveformPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void CWaveformPanel::hideEvent(QHideEvent* event) {
+    timer.stop();
+    QWidget::hideEvent(event);
+}
+
+void CWaveformPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange)
+        pictureValid = false;
+    QWidget::changeEvent(event);
+}
+
+const QPixmap& CWaveformPanel::Picture() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (pictureValid && picture.size() == pixels && picture.devicePixelRatio() == ratio)
+        return picture;
+    picture = QPixmap(pixels);
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(&picture);
+    PaintPicture(painter);
+    pictureValid = true;
+    return picture;
+}
+
+void CWaveformPanel::PaintPicture(QPainter& painter) const {
+    const Colours colours = PaletteColours();
+    const PlotLayout layout = LayoutFor(*this);
+    const PlotRect& plot = layout.plot;
+    const QRectF plotRect(plot.x, plot.y, plot.width, plot.height);
+    painter.fillRect(rect(), colours.base);
+    painter.translate(contentsRect().topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colours.frame, 0));
+    painter.drawRect(plotRect);
+    if (!shown)
+        return;
+    const PlotModel& model = *shown;
+    if (dimmed)
+        painter.setOpacity(0.35);
+    const QFontMetricsF metrics(font());
+    const double ascent = metrics.ascent() * 0.35;
+
+    // Seconds along the bottom, pitch along the right, kana along the top.
+    for (const AxisTick& tick :
+         model.TimeTicks(plot.width, metrics.horizontalAdvance(QStringLiteral("0.00 s")) + 16)) {
+        const double x = layout.XAt(tick.position);
+        painter.setPen(QPen(colours.frame, 0));
+        painter.drawLine(QPointF(x, plot.Bottom()), QPointF(x, plot.Bottom() + 3));
+        const QString label = QString::fromStdString(tick.label);
+        const double w = metrics.horizontalAdvance(label);
+        const double left = tick.position <= 0.0 ? x : tick.position >= 1.0 ? x - w : x - w / 2;
+        painter.setPen(colours.text);
+        painter.drawText(QPointF(left, layout.timeBaseline), label);
+    }
+    for (const AxisTick& tick : model.PitchTicks(plot.height, 2 * metrics.height())) {
+        const double y = layout.YOfPitch(tick.position);
+        painter.setPen(QPen(colours.frame, 0));
+        painter.drawLine(QPointF(plot.Right(), y), QPointF(plot.Right() + 3, y));
+        painter.setPen(colours.pitch);
+        painter.drawText(QPointF(layout.pitchLabelX + 2, y + ascent), QString::fromStdString(tick.label));
+    }
+    for (const KanaMark& mark : model.Kana()) {
+        const double x = layout.XAt(mark.t);
+        painter.setPen(QPen(colours.frame, 0, Qt::DashLine));
+        painter.drawLine(QPointF(x, plot.y), QPointF(x, plot.Bottom()));
+        painter.setPen(colours.text);
+        painter.drawText(QPointF(x + 2, layout.kanaBaseline), QString::fromStdString(mark.text));
+    }
+    painter.setPen(QPen(colours.frame, 0));
+    painter.drawLine(QPointF(plot.x, layout.centreY), QPointF(plot.Right(), layout.centreY));
+
+    // One column per device pixel, so the waveform is as sharp as the screen.
+    const int columns =
+        std::max(1, static_cast<int>(std::lround(plot.width * painter.device()->devicePixelRatioF())));
+    const double step = plot.width / columns;
+    const std::vector<WaveColumn> wave = model.Columns(columns);
+    if (!wave.empty()) {
+        QPainterPath outline;
+        for (int c = 0; c < columns; ++c) {
+            const QPointF point(plot.x + (c + 0.5) * step,
+                                layout.YOfSample(wave[static_cast<std::size_t>(c)].high));
+            c == 0 ? outline.moveTo(point) : outline.lineTo(point);
+        }
+        for (int c = columns - 1; c >= 0; --c)
+            outline.lineTo(plot.x + (c + 0.5) * step,
+                           layout.YOfSample(wave[static_cast<std::size_t>(c)].low));
+        outline.closeSubpath();
+        painter.setPen(QPen(colours.waveform, 0));
+        painter.setBrush(colours.waveform);
+        painter.drawPath(outline);
+        painter.setBrush(Qt::NoBrush);
+    }
+
+    auto drawCurve = [&](const std::vector<double>& values, auto yOf, const QColor& colour) {
+        QPainterPath path;
+        bool drawing = false;
+        const double curveStep = plot.width / static_cast<double>(values.size());
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            const double y = yOf(values[c]);
+            if (!std::isfinite(y)) {
+                drawing = false;
+                continue;
+            }
+            const QPointF point(plot.x + (static_cast<double>(c) + 0.5) * curveStep, y);
+            drawing ? path.lineTo(point) : path.moveTo(point);
+            drawing = true;
+        }
+        painter.setPen(QPen(colour, 1.5));
+        painter.drawPath(path);
+    };
+    drawCurve(
+        model.AmplitudeColumns(columns), [&](double a) { return layout.YOfSample(a); }, colours.amplitude);
+    drawCurve(
+        model.PitchColumns(columns), [&](double hz) { return layout.YOfPitch(model.PitchPosition(hz)); },
+        colours.pitch);
+
+    // The legend, top right inside the plot, on a veil so the waveform does not hide it.
+    const QString labels[] = {QStringLiteral("音量"), QStringLiteral("音の高さ")};
+    const QColor swatches[] = {colours.amplitude, colours.pitch};
+    const double textWidth =
+        std::max(metrics.horizontalAdvance(labels[0]), metrics.horizontalAdvance(labels[1]));
+    const QRectF box(plot.Right() - textWidth - 40, plot.y + 4, textWidth + 36, 2 * metrics.height() + 6);
+    QColor veil = colours.base;
+    veil.setAlphaF(0.8f);
+    painter.setPen(QPen(colours.frame, 0));
+    painter.setBrush(veil);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 2; ++i) {
+        const double y = box.top() + 3 + metrics.height() * (i + 0.5);
+        painter.setPen(QPen(swatches[i], 2));
+        painter.drawLine(QPointF(box.left() + 6, y), QPointF(box.left() + 24, y));
+        painter.setPen(colours.text);
+        painter.drawText(QPointF(box.left() + 30, y + ascent), labels[i]);
+    }
+}
+
+void CWaveformPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, Picture());
+    if (hasFocus()) {
+        // Around the plot, so Space's target is plain to see.
+        const PlotLayout layout = LayoutFor(*this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRectF(layout.plot.x, layout.plot.y, layout.plot.width, layout.plot.height)
+                         .translated(contentsRect().topLeft())
+                         .toAlignedRect()
+                         .adjusted(-2, -2, 2, 2);
+        focus.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+    if (cursorFrame && shown) {
+        const PlotLayout layout = LayoutFor(*this);
+        const double x = XOfFrame(*cursorFrame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Text), 1.5));
+        const double top = contentsRect().top();
+        painter.drawLine(QPointF(x, top + layout.plot.y), QPointF(x, top + layout.plot.Bottom()));
+    }
+}
