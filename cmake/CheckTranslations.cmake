@@ -4,6 +4,31 @@
 #   cmake -DLUPDATE=... -DTS=pomuron_en.ts -DSCRATCH=... -DSOURCES_FILE=... -DSTAMP=... -P CheckTranslations.cmake
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${SOURCES_FILE} sources)
+
+# A Japanese text that does not go through the translation is one that lupdate never sees: every
+# line with a string literal holding other than ASCII says tr(, translate( or QT_TRANSLATE_NOOP(,
+# or is marked "not translated" (a language's own name).
+set(bare "")
+foreach(source ${sources})
+  file(STRINGS ${source} lines ENCODING UTF-8)
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" stripped)
+    if(stripped MATCHES "^//")
+      continue()
+    endif()
+    # A comment at the end of the line may quote a text.
+    string(REGEX REPLACE " // .*$" "" code "${line}")
+    if(code MATCHES "\"[^\"]*[^ -~][^\"]*\"" AND NOT code MATCHES "tr\\(|translate\\(|QT_TRANSLATE_NOOP\\("
+       AND NOT line MATCHES "// not translated")
+      string(APPEND bare "\n  ${source}: ${stripped}")
+    endif()
+  endforeach()
+endforeach()
+if(bare)
+  message(FATAL_ERROR "These Japanese texts of the window do not go through the translation "
+    "(tr, QCoreApplication::translate or QT_TRANSLATE_NOOP):${bare}")
+endif()
+
 configure_file(${TS} ${SCRATCH} COPYONLY)
 execute_process(COMMAND ${LUPDATE} -silent -source-language ja -target-language en -no-obsolete
     -locations none ${sources} -ts ${SCRATCH}
@@ -32,6 +57,6 @@ while(TRUE)
 endwhile()
 if(missing)
   message(FATAL_ERROR "These texts of the window have no English translation in ${TS} "
-    "(update it with the pomuron_lupdate target, then translate them):${missing}")
+    "(update it with the pomuron_ui_lupdate target, then translate them):${missing}")
 endif()
 file(TOUCH ${STAMP})

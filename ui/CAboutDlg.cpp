@@ -10,7 +10,7 @@
 #include "WindowTexts.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(text::AboutCaption));
+    setWindowTitle(text::Tr(text::AboutCaption));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* icon = new QLabel(this);
@@ -18,10 +18,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(QIcon(QStringLiteral(":/icons/pomuron.svg")).pixmap(side, side));
     icon->setObjectName(QStringLiteral("aboutIcon"));
 
-    auto* version = new QLabel(QString::fromUtf8(text::AboutVersion), this);
+    auto* version = new QLabel(text::Tr(text::AboutVersion), this);
     version->setTextFormat(Qt::PlainText);
     version->setObjectName(QStringLiteral("aboutVersion"));
-    auto* second = new QLabel(QString::fromUtf8(text::AboutSecondLine), this);
+    auto* second = new QLabel(text::Tr(text::AboutSecondLine), this);
     second->setTextFormat(Qt::PlainText);
     second->setObjectName(QStringLiteral("aboutSecondLine"));
 

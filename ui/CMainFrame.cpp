@@ -1,10 +1,13 @@
 #include "CMainFrame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
@@ -41,13 +44,15 @@ constexpr QLatin1StringView kWaveformKey("View/Waveform");
 
 QList<MenuSpec> Menus() {
     using C = CommandId;
-    return {{"ﾌｧｲﾙ(&F)",
+    return {{QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
              {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, kSeparator, C::FileMru1, kSeparator,
               C::AppExit}},
-            {"ﾃｷｽﾄ編集(&E)", {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
-            {"Pomuron(&P)", {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave}},
-            {"表示(&V)", {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
-            {"ﾍﾙﾌﾟ(&H)", {C::AppAbout, C::Help}}};
+            {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
+             {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
+             {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"), {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
 }
 
 // The toolbar's buttons, left to right; a zero entry is a separator.
@@ -80,12 +85,7 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     CreateMenus();
     CreateToolBar();
 
-    QStringList statusTexts{
-        QString::fromUtf8(text::CannotMakeSound), QString::fromUtf8(text::CannotRenderSettings),
-        QString::fromUtf8(text::CannotUseCharacter), QString::fromUtf8(text::TextTooLong)};
-    for (const CommandSpec& spec : AllSpecs())
-        statusTexts << QString::fromUtf8(spec.prompt);
-    status = new StatusPanes(statusBar(), statusTexts);
+    status = new StatusPanes(statusBar(), StatusTexts());
 
     // The waveform under the form's controls, last in the tab order; the window grows by it.
     waveformPanel = new CWaveformPanel;
@@ -99,8 +99,65 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     ConnectView();
 
     setAcceptDrops(true);
-    UpdateTitle();
+    RetranslateUi();
     FitToForm();
+}
+
+QStringList CMainFrame::StatusTexts() const {
+    QStringList texts{text::Tr(text::CannotMakeSound), text::Tr(text::CannotRenderSettings),
+                      text::Tr(text::CannotUseCharacter), text::Tr(text::TextTooLong)};
+    for (const CommandSpec& spec : AllSpecs())
+        texts << Translated(spec.prompt);
+    return texts;
+}
+
+void CMainFrame::RetranslateUi() {
+    for (const CommandSpec& spec : AllSpecs()) {
+        QAction* action = Action(spec.id);
+        if (!action)
+            continue;
+        action->setText(Translated(spec.item));
+        action->setStatusTip(Translated(spec.prompt));
+        action->setToolTip(Translated(spec.tip));
+    }
+    const QList<MenuSpec> specs = Menus();
+    for (qsizetype i = 0; i < menus.size() && i < specs.size(); ++i)
+        menus[i]->setTitle(QCoreApplication::translate("CMainFrame", specs[i].title));
+    languageMenu->setTitle(tr("言語(&L)"));
+    toolBar->setWindowTitle(tr("ﾂｰﾙ ﾊﾞｰ"));
+    recentPlaceholder->setText(text::Tr(text::RecentFilesPlaceholder));
+    recentPlaceholder->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
+    for (QAction* a : recentActions)
+        a->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
+    status->SetTexts(StatusTexts());
+    if (isVisible())
+        status->HoldRoom();
+    UpdateTitle();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::ShowLanguage(UiLanguage::Language language) {
+    (language == UiLanguage::Language::English ? english : japanese)->setChecked(true);
+}
+
+void CMainFrame::RestorePlacement() {
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    // Off every screen (a screen unplugged since, another layout): centred on the primary one.
+    QRect frame = frameGeometry();
+    bool onScreen = false;
+    for (QScreen* s : QGuiApplication::screens())
+        onScreen = onScreen || s->availableGeometry().intersected(frame).width() >= 100;
+    if (!onScreen && QGuiApplication::primaryScreen()) {
+        QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        resize(size().boundedTo(room.size()));
+        move(room.center() - rect().center());
+    }
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -109,9 +166,7 @@ void CMainFrame::CreateActions() {
     for (const CommandSpec& spec : AllSpecs()) {
         if (spec.id == CommandId::FileMru1)
             continue;  // the recent-file entries are made with the list
-        auto* action = new QAction(QString::fromUtf8(spec.item), this);
-        action->setStatusTip(QString::fromUtf8(spec.prompt));
-        action->setToolTip(QString::fromUtf8(spec.tip));
+        auto* action = new QAction(this);
         if (spec.icon)
             action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
         QList<QKeySequence> keys;
@@ -133,14 +188,14 @@ void CMainFrame::CreateActions() {
 
 void CMainFrame::CreateMenus() {
     for (const MenuSpec& spec : Menus()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
+        QMenu* menu = menuBar()->addMenu(QString());
+        menus.append(menu);
         for (CommandId id : spec.items) {
             if (id == kSeparator) {
                 menu->addSeparator();
             } else if (id == CommandId::FileMru1) {
                 fileMenu = menu;
-                recentPlaceholder = menu->addAction(QString::fromUtf8(text::RecentFilesPlaceholder));
-                recentPlaceholder->setStatusTip(QString::fromUtf8(SpecOf(CommandId::FileMru1).prompt));
+                recentPlaceholder = menu->addAction(QString());
                 recentPlaceholder->setEnabled(false);
             } else {
                 menu->addAction(Action(id));
@@ -150,6 +205,24 @@ void CMainFrame::CreateMenus() {
         // menu opens.
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActionStates);
     }
+    // View → 言語: each language named in its own words, so that it can be found in either.
+    languageMenu = menus[3]->addMenu(QString());
+    languageMenu->setObjectName(QStringLiteral("languageMenu"));
+    auto* languages = new QActionGroup(this);
+    japanese = languageMenu->addAction(QStringLiteral("日本語"));  // not translated: each its own name
+    english = languageMenu->addAction(QStringLiteral("English"));
+    japanese->setObjectName(QStringLiteral("languageJapanese"));
+    english->setObjectName(QStringLiteral("languageEnglish"));
+    for (QAction* a : {japanese, english}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+    japanese->setChecked(true);
+    connect(japanese, &QAction::triggered, this,
+            [this] { emit LanguageRequested(UiLanguage::Language::Japanese); });
+    connect(english, &QAction::triggered, this,
+            [this] { emit LanguageRequested(UiLanguage::Language::English); });
+
     // Another window may have opened or saved a document since: show the list as it is now.
     connect(fileMenu, &QMenu::aboutToShow, this, [this] {
         flow->RecentFiles().Load();
@@ -159,7 +232,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateToolBar() {
-    toolBar = new QToolBar(QStringLiteral("ﾂｰﾙ ﾊﾞｰ"), this);
+    toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setMovable(true);
     toolBar->setFloatable(true);
@@ -258,7 +331,7 @@ void CMainFrame::UpdateActionStates() {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(flow->Title() + QStringLiteral(" - ") + QString::fromUtf8(text::AppTitle));
+    setWindowTitle(flow->Title() + QStringLiteral(" - ") + text::Tr(text::AppTitle));
 }
 
 void CMainFrame::RebuildRecentMenu() {
@@ -273,7 +346,7 @@ void CMainFrame::RebuildRecentMenu() {
     for (int i = 0; i < files.size(); ++i) {
         QString shown = QDir::toNativeSeparators(files[i]).replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
-        a->setStatusTip(QString::fromUtf8(SpecOf(CommandId::FileMru1).prompt));
+        a->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
         a->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(CommandId::FileMru1) + i));
         QByteArray path = recent.Paths()[i];
         connect(a, &QAction::triggered, flow, [this, path] { flow->OpenRecent(path); });
@@ -311,6 +384,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    QSettings().setValue(QStringLiteral("window/geometry"), saveGeometry());
     event->accept();
 }
 

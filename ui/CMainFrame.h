@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include "UiLanguage.h"
 #include "WindowCommands.h"
 
 class CPomuronDoc;
@@ -41,7 +42,19 @@ public:
     // Before the window is shown: as large as the form asks, within the screen.
     void FitToForm();
 
+    // The size and place the window had when it was last closed (kept in the settings), moved
+    // onto a screen when it would open off every screen. Before the window is shown.
+    void RestorePlacement();
+
+    // Checks the language's entry in View → 言語.
+    void ShowLanguage(UiLanguage::Language language);
+
+signals:
+    // The user chose a language in View → 言語.
+    void LanguageRequested(UiLanguage::Language language);
+
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -57,6 +70,9 @@ private:
     void UpdateActionStates();
     void UpdateTitle();
     void RebuildRecentMenu();
+    // Every text of the frame, in the window's language.
+    void RetranslateUi();
+    QStringList StatusTexts() const;
 
     CPomuronDoc& doc;
     CPomuronView* view = nullptr;
@@ -67,6 +83,10 @@ private:
     StatusPanes* status = nullptr;
     QToolBar* toolBar = nullptr;
     QMenu* fileMenu = nullptr;
+    QList<QMenu*> menus;  // in the order of the menu bar
+    QMenu* languageMenu = nullptr;
+    QAction* japanese = nullptr;
+    QAction* english = nullptr;
     QAction* recentPlaceholder = nullptr;
     QList<QAction*> recentActions;
     QMap<CommandId, QAction*> actions;

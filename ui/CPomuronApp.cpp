@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QFile>
 #include <QIcon>
+#include <QLocale>
+#include <QSettings>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "CPomuronDoc.h"
 #include "Cp932.h"
 #include "DocumentFlow.h"
+#include "PomuronVersion.h"
 #include "SoundOutput.h"
 #include "Trace.h"
 #include "UiLanguage.h"
@@ -22,7 +25,7 @@ static void InitResources() {
     Q_INIT_RESOURCE(pomuron);
 }
 
-CPomuronApp::CPomuronApp(int& argc, char** argv)
+CPomuronApp::CPomuronApp(int& argc, char** argv, std::optional<UiLanguage::Language> asked)
     : QApplication(argc, argv),
       language(std::make_unique<UiLanguage>()),
       services(std::make_unique<UiServices>()) {
@@ -32,16 +35,22 @@ CPomuronApp::CPomuronApp(int& argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     InitResources();
-    if (!language->Apply(UiLanguage::Language::Japanese)) {
-        std::fprintf(stderr,
-                     "pomuron: Qt's Japanese translation (qtbase_ja.qm) is not installed; "
-                     "its dialogs stay in English\n");
-    }
-    // The per-user settings (the recent-file list) live under Yoruzen/Pomuron.
+    // The per-user settings (the recent-file list, the language, the window's place) live under
+    // Yoruzen/Pomuron.
     setOrganizationName(QStringLiteral("Yoruzen"));
     setApplicationName(QStringLiteral("Pomuron"));
-    setApplicationVersion(QStringLiteral("0.12"));
-    setDesktopFileName(QStringLiteral("pomuron"));
+    setApplicationVersion(QStringLiteral(POMURON_VERSION));
+    setDesktopFileName(QStringLiteral("io.github.pomuron.Pomuron"));
+    const QSettings settings;
+    const UiLanguage::Language start =
+        UiLanguage::ToStartWith(asked, settings, QLocale::system().uiLanguages());
+    if (!language->Apply(start)) {
+        std::fprintf(stderr, start == UiLanguage::Language::Japanese
+                                 ? "pomuron: Qt's Japanese translation (qtbase_ja.qm) is not installed; "
+                                   "its dialogs stay in English\n"
+                                 : "pomuron: the English translation (pomuron_en.qm) is not installed; "
+                                   "the window stays in Japanese\n");
+    }
     // The icons are SVG files, read and drawn when set: set them once the event loop runs, after
     // the window has been mapped, so they do not hold up its first appearance.
     QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg"))); });
@@ -75,6 +84,8 @@ bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
         const QByteArray& a = arguments[i];
         if (options && a == "--") {
             options = false;
+        } else if (options && a == "--lang") {
+            ++i;  // its value is no document
         } else if (!options || !a.startsWith('-')) {
             file = a;
         }
@@ -83,6 +94,8 @@ bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
     doc = std::make_unique<CPomuronDoc>();
     frame = std::make_unique<CMainFrame>(*doc, *services);
     connect(frame->Action(CommandId::AppAbout), &QAction::triggered, this, &CPomuronApp::OnAppAbout);
+    connect(frame.get(), &CMainFrame::LanguageRequested, this, &CPomuronApp::SetLanguage);
+    frame->ShowLanguage(language->Current());
 
     if (file.isEmpty()) {
         frame->Flow().New();
@@ -90,6 +103,7 @@ bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
         ExitInstance();
         return false;
     }
+    frame->RestorePlacement();
     frame->show();
     return true;
 }
@@ -99,6 +113,14 @@ void CPomuronApp::ExitInstance() {
         doc->WaitForJobs();
     frame.reset();
     doc.reset();
+}
+
+void CPomuronApp::SetLanguage(UiLanguage::Language chosen) {
+    language->Apply(chosen);
+    QSettings settings;
+    UiLanguage::Remember(chosen, settings);
+    if (frame)
+        frame->ShowLanguage(chosen);
 }
 
 void CPomuronApp::OnAppAbout() {

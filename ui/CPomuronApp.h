@@ -4,17 +4,20 @@
 #include <QByteArrayList>
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+#include "UiLanguage.h"
 
 class CMainFrame;
 class CPomuronDoc;
-class UiLanguage;
 class UiServices;
 
 // The application: the one document, its main frame and view, and start-up.
 class CPomuronApp : public QApplication {
     Q_OBJECT
 public:
-    CPomuronApp(int& argc, char** argv);
+    // language: the one asked for on the command line (--lang), if any.
+    CPomuronApp(int& argc, char** argv, std::optional<UiLanguage::Language> language = std::nullopt);
     ~CPomuronApp() override;
 
     // Replaces the message boxes, file dialogs and browser (tests); before InitInstance.
@@ -34,6 +37,8 @@ public:
     UiLanguage& Language() const { return *language; }
 
     void OnAppAbout();
+    // Applies the language, remembers it for the next start and checks it in the menu.
+    void SetLanguage(UiLanguage::Language language);
 
 private:
     std::unique_ptr<UiLanguage> language;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "CPomuronDoc.h"
@@ -56,14 +59,12 @@ QPushButton* IconButton(QWidget* parent, const char* name, CommandId id) {
     int side = parent->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
     button->setIconSize(QSize(side, side));
     button->setFixedSize(side + 12, side + 12);
-    button->setToolTip(QString::fromUtf8(spec.tip));
-    button->setAccessibleName(QString::fromUtf8(spec.tip));
     button->setAutoDefault(false);
     return button;
 }
 
-QGroupBox* Group(QWidget* parent, const char* title, QWidget* a, QWidget* b = nullptr) {
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+QGroupBox* Group(QWidget* parent, QWidget* a, QWidget* b = nullptr) {
+    auto* group = new QGroupBox(parent);
     auto* row = new QHBoxLayout(group);
     row->addWidget(a, 1);
     if (b)
@@ -88,7 +89,8 @@ CPomuronView::~CPomuronView() {
 }
 
 void CPomuronView::BuildForm() {
-    auto* voice = new QGroupBox(QStringLiteral("擬音"), this);
+    auto* voice = new QGroupBox(this);
+    labelled.push_back({voice, {}, QT_TRANSLATE_NOOP("CPomuronView", "擬音")});
     stopButton = IconButton(voice, "stopButton", CommandId::Stop);
     playButton = IconButton(voice, "playButton", CommandId::Play);
     playImmediatelyButton = IconButton(voice, "playImmediatelyButton", CommandId::PlayImmediately);
@@ -122,15 +124,31 @@ void CPomuronView::BuildForm() {
     rateList->addItems({QStringLiteral("11KHz"), QStringLiteral("22KHz"), QStringLiteral("44KHz")});
     bitsList = new QComboBox(this);
     bitsList->setObjectName(QStringLiteral("bitsList"));
-    bitsList->addItems({QStringLiteral("8ビット"), QStringLiteral("16ビット")});
+    bitsList->addItems({QString(), QString()});
 
+    // Each control is named by the label of its group, for screen readers as for the eye.
     auto* grid = new QGridLayout;
-    grid->addWidget(Group(this, "再生時間", params->Slider(P::Length), params->Box(P::Length)), 0, 0);
-    grid->addWidget(Group(this, "抑揚", params->Slider(P::Intonation), params->Box(P::Intonation)), 0, 1);
-    grid->addWidget(Group(this, "音量", params->Slider(P::Volume), params->Box(P::Volume)), 1, 0);
-    grid->addWidget(Group(this, "音の高さ", params->Slider(P::Pitch), params->Box(P::Pitch)), 1, 1);
-    grid->addWidget(Group(this, "サンプリング周波数", rateList), 2, 0);
-    grid->addWidget(Group(this, "サンプリングビット数", bitsList), 2, 1);
+    const struct {
+        QWidget* control;
+        QWidget* box;
+        const char* title;
+        int row, column;
+    } groups[] = {
+        {params->Slider(P::Length), params->Box(P::Length), QT_TRANSLATE_NOOP("CPomuronView", "再生時間"), 0,
+         0},
+        {params->Slider(P::Intonation), params->Box(P::Intonation), QT_TRANSLATE_NOOP("CPomuronView", "抑揚"),
+         0, 1},
+        {params->Slider(P::Volume), params->Box(P::Volume), QT_TRANSLATE_NOOP("CPomuronView", "音量"), 1, 0},
+        {params->Slider(P::Pitch), params->Box(P::Pitch), QT_TRANSLATE_NOOP("CPomuronView", "音の高さ"), 1,
+         1},
+        {rateList, nullptr, QT_TRANSLATE_NOOP("CPomuronView", "サンプリング周波数"), 2, 0},
+        {bitsList, nullptr, QT_TRANSLATE_NOOP("CPomuronView", "サンプリングビット数"), 2, 1},
+    };
+    for (const auto& g : groups) {
+        QGroupBox* group = Group(this, g.control, g.box);
+        labelled.push_back({group, g.control, g.title});
+        grid->addWidget(group, g.row, g.column);
+    }
 
     // Panels that the window adds go below the parameter controls.
     panels = new QVBoxLayout;
@@ -154,6 +172,40 @@ void CPomuronView::BuildForm() {
                         convertButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    RetranslateUi();
+}
+
+void CPomuronView::RetranslateUi() {
+    for (const Labelled& l : labelled) {
+        const QString title = tr(l.title);
+        l.group->setTitle(title);
+        if (l.control)
+            l.control->setAccessibleName(title);
+    }
+    bitsList->setItemText(0, tr("8ビット"));
+    bitsList->setItemText(1, tr("16ビット"));
+    kanaEdit->setAccessibleName(tr("擬音の文字列"));
+    kanaEdit->setAccessibleDescription(tr("ひらがなかカタカナで擬音を入力します"));
+    progressBar->setAccessibleName(tr("音を作る進み具合"));
+    // The buttons say what their commands say: the tooltip names them, the status prompt tells
+    // what they do.
+    const std::pair<QPushButton*, CommandId> buttons[] = {{stopButton, CommandId::Stop},
+                                                          {playButton, CommandId::Play},
+                                                          {playImmediatelyButton, CommandId::PlayImmediately},
+                                                          {convertButton, CommandId::ConvertToWave}};
+    for (auto [button, id] : buttons) {
+        const CommandSpec& spec = SpecOf(id);
+        button->setToolTip(Translated(spec.tip));
+        button->setAccessibleName(Translated(spec.tip));
+        button->setAccessibleDescription(Translated(spec.prompt));
+    }
+    emit MessageChanged(text::Tr(shownMessage));
+}
+
+void CPomuronView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+    QWidget::changeEvent(event);
 }
 
 void CPomuronView::ConnectControls() {
@@ -236,7 +288,8 @@ void CPomuronView::OnTextChanged() {
 
 void CPomuronView::OnInputRefused(bool unholdable) {
     // Says what was refused; the next edit brings back the message of the text itself.
-    emit MessageChanged(QString::fromUtf8(unholdable ? text::CannotUseCharacter : text::TextTooLong));
+    shownMessage = unholdable ? text::CannotUseCharacter : text::TextTooLong;
+    emit MessageChanged(text::Tr(shownMessage));
 }
 
 void CPomuronView::OnInitialUpdate() {
@@ -269,9 +322,10 @@ void CPomuronView::UpdateControlStates() {
     bool valid = doc.StartJobIfChanged(sound->PlayImmediately());
     sound->SetSoundAvailable(valid && !soundRefused);
     bool message = !valid && doc.GetText()[0] != '\0';
-    emit MessageChanged(QString::fromUtf8(valid && soundRefused ? text::CannotRenderSettings
-                                          : message             ? text::CannotMakeSound
-                                                                : text::IdleMessage));
+    shownMessage = valid && soundRefused ? text::CannotRenderSettings
+                   : message             ? text::CannotMakeSound
+                                         : text::IdleMessage;
+    emit MessageChanged(text::Tr(shownMessage));
 }
 
 void CPomuronView::ShowSoundStates() {
@@ -298,8 +352,12 @@ void CPomuronView::timerEvent(QTimerEvent* event) {
                 UpdateControlStates();
             }
         }
-        if (auto notice = SoundOutput::Instance().TakeUnavailableNotice())
-            emit NoticeShown(QString::fromStdString(*notice));
+        if (auto notice = SoundOutput::Instance().TakeUnavailableNotice()) {
+            // The notice is the fixed text and the reason in parentheses: the text in the window's
+            // language, the system's reason as it is.
+            std::string reason = notice->substr(std::min(notice->size(), std::strlen(kSoundUnavailable)));
+            emit NoticeShown(text::Tr(text::SoundUnavailable) + QString::fromStdString(reason));
+        }
     }
     QWidget::timerEvent(event);
 }

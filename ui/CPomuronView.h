@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <vector>
 
 class CPomuronDoc;
 class EditCommands;
@@ -9,6 +10,7 @@ class KanaEdit;
 class ParameterControls;
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -71,10 +73,13 @@ signals:
     void ExportingChanged(bool exporting);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
     void BuildForm();
+    // Every text of the form, in the window's language, and the status message again.
+    void RetranslateUi();
     void ConnectControls();
     void OnRateChanged(int index);
     void OnBitsChanged(int index);
@@ -105,4 +110,13 @@ private:
     QPushButton* playImmediatelyButton = nullptr;
     QPushButton* convertButton = nullptr;
     QVBoxLayout* panels = nullptr;
+    // The groups and the control each names, with the untranslated title.
+    struct Labelled {
+        QGroupBox* group;
+        QWidget* control;
+        const char* title;
+    };
+    std::vector<Labelled> labelled;
+    // The status message last shown, untranslated, to show again in another language.
+    const char* shownMessage = " ";
 };

@@ -42,7 +42,7 @@ bool SameFile(const QByteArray& a, const QByteArray& b) {
 }
 
 QStringList DocumentFilters() {
-    return {QString::fromUtf8(text::DocumentFilter), QString::fromUtf8(text::AllFilesFilter)};
+    return {text::Tr(text::DocumentFilter), text::Tr(text::AllFilesFilter)};
 }
 
 }  // namespace
@@ -52,17 +52,16 @@ DocumentFlow::DocumentFlow(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* 
 
 QString DocumentFlow::Title() const {
     QByteArray path = PathOf(doc.GetPathName());
-    return path.isEmpty() ? QString::fromUtf8(text::Untitled) : Shown(path.mid(path.lastIndexOf('/') + 1));
+    return path.isEmpty() ? text::Tr(text::Untitled) : Shown(path.mid(path.lastIndexOf('/') + 1));
 }
 
 bool DocumentFlow::MaybeSave() {
     if (!doc.IsModified())
         return true;
     QByteArray path = PathOf(doc.GetPathName());
-    QString name = path.isEmpty() ? QString::fromUtf8(text::Untitled) : QDir::toNativeSeparators(Shown(path));
-    switch (services.Message(owner, QString::fromUtf8(text::AppTitle),
-                             QString::fromUtf8(text::SaveChanges).arg(name), UiServices::Buttons::YesNoCancel,
-                             UiServices::Icon::Warning)) {
+    QString name = path.isEmpty() ? text::Tr(text::Untitled) : QDir::toNativeSeparators(Shown(path));
+    switch (services.Message(owner, text::Tr(text::AppTitle), text::Tr(text::SaveChanges).arg(name),
+                             UiServices::Buttons::YesNoCancel, UiServices::Icon::Warning)) {
         case UiServices::Answer::Yes:
             return Save();
         case UiServices::Answer::No:
@@ -81,8 +80,8 @@ bool DocumentFlow::New() {
 }
 
 void DocumentFlow::ChooseAndOpen() {
-    UiServices::FileDialog dialog{QString::fromUtf8(text::OpenTitle), QString(), DocumentFilters(),
-                                  QString::fromUtf8(text::DocumentExtension)};
+    UiServices::FileDialog dialog{text::Tr(text::OpenTitle), QString(), DocumentFilters(),
+                                  text::Tr(text::DocumentExtension)};
     QString path = services.OpenFileName(owner, dialog);
     if (!path.isEmpty())
         OpenFile(path);
@@ -105,9 +104,9 @@ DocumentFlow::OpenResult DocumentFlow::Open(const QByteArray& pathIn) {
     Failure failure;
     if (!doc.OnOpenDocument(path.toStdString(), failure)) {
         const bool notADocument = failure.what == Failure::What::Format;
-        QString message = notADocument ? QString::fromUtf8(text::UnexpectedFileFormat)
+        QString message = notADocument ? text::Tr(text::UnexpectedFileFormat)
                                        : FileMessage::For(FileMessage::Command::Open, Shown(path), failure);
-        services.Message(owner, QString::fromUtf8(text::AppTitle), message, UiServices::Buttons::Ok,
+        services.Message(owner, text::Tr(text::AppTitle), message, UiServices::Buttons::Ok,
                          UiServices::Icon::Warning);
         // A file that is not a document has been half read: the document starts anew. A file
         // that could not be read at all has left it as it was.
@@ -134,7 +133,7 @@ void DocumentFlow::OpenRecent(const QByteArray& path) {
 bool DocumentFlow::SaveTo(const QByteArray& path) {
     Failure failure;
     if (!doc.OnSaveDocument(path.toStdString(), failure)) {
-        services.Message(owner, QString::fromUtf8(text::AppTitle),
+        services.Message(owner, text::Tr(text::AppTitle),
                          FileMessage::For(FileMessage::Command::Save, Shown(path), failure),
                          UiServices::Buttons::Ok, UiServices::Icon::Warning);
         return false;
@@ -159,11 +158,10 @@ bool DocumentFlow::SaveAs() {
         return false;
     QString proposal = Shown(PathOf(doc.GetPathName()));
     if (proposal.isEmpty()) {
-        proposal = QString::fromUtf8(text::Untitled) + QStringLiteral(".") +
-                   QString::fromUtf8(text::DocumentExtension);
+        proposal = text::Tr(text::Untitled) + QStringLiteral(".") + text::Tr(text::DocumentExtension);
     }
-    UiServices::FileDialog dialog{QString::fromUtf8(text::SaveAsTitle), proposal, DocumentFilters(),
-                                  QString::fromUtf8(text::DocumentExtension)};
+    UiServices::FileDialog dialog{text::Tr(text::SaveAsTitle), proposal, DocumentFilters(),
+                                  text::Tr(text::DocumentExtension)};
     QString path = services.SaveFileName(owner, dialog);
     if (path.isEmpty())
         return false;

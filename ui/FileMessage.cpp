@@ -1,5 +1,6 @@
 #include "FileMessage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <cstring>
@@ -8,25 +9,25 @@
 
 QString FileMessage::Reason(const Failure& failure) {
     if (failure.what == Failure::What::NotAFile)
-        return QStringLiteral("通常のﾌｧｲﾙではありません。");
+        return QCoreApplication::translate("FileMessage", "通常のﾌｧｲﾙではありません。");
     switch (failure.code) {
         case 0:
             return QString();
         case ENOENT:
-            return QStringLiteral("ﾌｧｲﾙまたはﾌｫﾙﾀﾞが見つかりません。");
+            return QCoreApplication::translate("FileMessage", "ﾌｧｲﾙまたはﾌｫﾙﾀﾞが見つかりません。");
         case EACCES:
         case EPERM:
-            return QStringLiteral("ｱｸｾｽが拒否されました。");
+            return QCoreApplication::translate("FileMessage", "ｱｸｾｽが拒否されました。");
         case EROFS:
-            return QStringLiteral("読み取り専用のﾌｧｲﾙ ｼｽﾃﾑです。");
+            return QCoreApplication::translate("FileMessage", "読み取り専用のﾌｧｲﾙ ｼｽﾃﾑです。");
         case ENOSPC:
-            return QStringLiteral("ﾃﾞｨｽｸがいっぱいです。");
+            return QCoreApplication::translate("FileMessage", "ﾃﾞｨｽｸがいっぱいです。");
         case EFBIG:
-            return QStringLiteral("ﾌｧｲﾙが大きすぎます。");
+            return QCoreApplication::translate("FileMessage", "ﾌｧｲﾙが大きすぎます。");
         case ENAMETOOLONG:
-            return QStringLiteral("ﾌｧｲﾙ名が長すぎます。");
+            return QCoreApplication::translate("FileMessage", "ﾌｧｲﾙ名が長すぎます。");
         case EISDIR:
-            return QStringLiteral("ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。");
+            return QCoreApplication::translate("FileMessage", "ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。");
         default:
             // The system's own words, in the language of the user's locale.
             return QString::fromLocal8Bit(std::strerror(failure.code));
@@ -37,13 +38,13 @@ QString FileMessage::For(Command command, const QString& path, const Failure& fa
     QString first;
     switch (command) {
         case Command::Open:
-            first = QString::fromUtf8(text::CannotOpenFile).arg(QDir::toNativeSeparators(path));
+            first = text::Tr(text::CannotOpenFile).arg(QDir::toNativeSeparators(path));
             break;
         case Command::Save:
-            first = QString::fromUtf8(text::CannotSaveFile).arg(QDir::toNativeSeparators(path));
+            first = text::Tr(text::CannotSaveFile).arg(QDir::toNativeSeparators(path));
             break;
         case Command::ExportWave:
-            first = QString::fromUtf8(text::WaveFailed);
+            first = text::Tr(text::WaveFailed);
             break;
     }
     QString reason = Reason(failure);

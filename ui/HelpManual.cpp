@@ -45,24 +45,25 @@ void HelpManual::Open() {
         if (!QFileInfo(f).isDir())
             continue;
         anyFolder = true;
-        QString candidate = QDir(f).filePath(QStringLiteral("index.html"));
+        // The page in the window's language: the English one is en/index.html.
+        QString candidate = QDir(f).filePath(tr("index.html"));
         if (QFileInfo(candidate).isFile()) {
             page = candidate;
             break;
         }
     }
     if (page.isEmpty()) {
-        Tell(QString::fromUtf8(anyFolder ? text::ManualNotFound : text::ManualPathNotFound));
+        Tell(text::Tr(anyFolder ? text::ManualNotFound : text::ManualPathNotFound));
         return;
     }
     // Whether a program took the page is known once the desktop's opener has ended.
     services.OpenUrl(QUrl::fromLocalFile(page), this, [this](bool opened) {
         if (!opened)
-            Tell(QString::fromUtf8(text::ManualCannotOpen));
+            Tell(text::Tr(text::ManualCannotOpen));
     });
 }
 
 void HelpManual::Tell(const QString& message) {
-    services.Message(owner, QString::fromUtf8(text::ErrorCaption), message, UiServices::Buttons::Ok,
+    services.Message(owner, text::Tr(text::ErrorCaption), message, UiServices::Buttons::Ok,
                      UiServices::Icon::None);
 }

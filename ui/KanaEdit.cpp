@@ -124,7 +124,7 @@ void KanaEdit::contextMenuEvent(QContextMenuEvent* event) {
         }
         menu->addAction(action);
         if (action == contextDeleteAfter) {
-            QAction* erase = menu->addAction(QStringLiteral("削除(&D)"), this, &KanaEdit::del);
+            QAction* erase = menu->addAction(tr("削除(&D)"), this, &KanaEdit::del);
             erase->setEnabled(hasSelectedText() && !isReadOnly());
         }
     }

@@ -89,11 +89,10 @@ void SoundCommands::ConvertToWave() {
     if (!playEnabled || exporting)
         return;
     QString documentPath = QFile::decodeName(QByteArray::fromStdString(doc.GetPathName()));
-    UiServices::FileDialog dialog{
-        QString::fromUtf8(text::WaveTitle),
-        ProposedWaveName(documentPath),
-        {QString::fromUtf8(text::WaveFilter), QString::fromUtf8(text::WaveAllFilter)},
-        QStringLiteral("wav")};
+    UiServices::FileDialog dialog{text::Tr(text::WaveTitle),
+                                  ProposedWaveName(documentPath),
+                                  {text::Tr(text::WaveFilter), text::Tr(text::WaveAllFilter)},
+                                  QStringLiteral("wav")};
     QString path = services.SaveFileName(owner, dialog);
     if (path.isEmpty())
         return;
@@ -113,7 +112,7 @@ void SoundCommands::ConvertToWave() {
         QApplication::restoreOverrideCursor();
     }
     if (!written) {
-        services.Message(owner, QString::fromUtf8(text::AppTitle),
+        services.Message(owner, text::Tr(text::AppTitle),
                          FileMessage::For(FileMessage::Command::ExportWave, path, failure),
                          UiServices::Buttons::Ok, UiServices::Icon::None);
     }

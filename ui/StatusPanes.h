@@ -18,6 +18,8 @@ class StatusPanes : public QObject {
 public:
     // texts: every prompt and message the bar may show.
     StatusPanes(QStatusBar* bar, const QStringList& texts);
+    // The same in another language: the indicators' names and the room the message pane keeps.
+    void SetTexts(const QStringList& texts);
 
     void SetMessage(const QString& message);
     QString Message() const;
@@ -34,6 +36,7 @@ private:
     struct Indicator {
         KeyLockState::Lock lock;
         QLabel* pane;
+        const char* label;
     };
     QStatusBar* bar;
     QLabel* messagePane;

@@ -1,27 +1,106 @@
 #include "UiLanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
-UiLanguage::UiLanguage(QObject* parent) : QObject(parent), qtTranslator(new QTranslator(this)) {}
+#ifndef POMURON_DATA_DIR
+#define POMURON_DATA_DIR "/usr/local/share/pomuron"
+#endif
+#ifndef POMURON_BIN_TO_DATA
+#define POMURON_BIN_TO_DATA "../share/pomuron"
+#endif
+
+namespace {
+const QString kSettingsKey = QStringLiteral("language");
+}
+
+UiLanguage::UiLanguage(QObject* parent)
+    : QObject(parent), qtTranslator(new QTranslator(this)), programTranslator(new QTranslator(this)) {}
 
 UiLanguage::~UiLanguage() {
-    if (installed)
+    if (qtInstalled)
         QCoreApplication::removeTranslator(qtTranslator);
+    if (programInstalled)
+        QCoreApplication::removeTranslator(programTranslator);
+}
+
+QString UiLanguage::Code(Language language) {
+    return language == Language::English ? QStringLiteral("en") : QStringLiteral("ja");
+}
+
+std::optional<UiLanguage::Language> UiLanguage::FromCode(const QString& code) {
+    if (code == QLatin1String("ja"))
+        return Language::Japanese;
+    if (code == QLatin1String("en"))
+        return Language::English;
+    return std::nullopt;
+}
+
+UiLanguage::Language UiLanguage::DefaultFor(const QStringList& uiLanguages) {
+    if (uiLanguages.isEmpty())
+        return Language::Japanese;
+    const QString first = uiLanguages.first();
+    if (first == QLatin1String("C") || first == QLatin1String("POSIX") ||
+        first.startsWith(QLatin1String("ja")))
+        return Language::Japanese;
+    return Language::English;
+}
+
+UiLanguage::Language UiLanguage::ToStartWith(std::optional<Language> asked, const QSettings& settings,
+                                             const QStringList& uiLanguages) {
+    if (asked)
+        return *asked;
+    if (auto saved = FromCode(settings.value(kSettingsKey).toString()))
+        return *saved;
+    return DefaultFor(uiLanguages);
+}
+
+void UiLanguage::Remember(Language language, QSettings& settings) {
+    settings.setValue(kSettingsKey, Code(language));
+}
+
+QStringList UiLanguage::TranslationFolders() {
+    QDir programDir(QCoreApplication::applicationDirPath());
+    QStringList folders;
+    for (const QString& f : {programDir.filePath(QStringLiteral("translations")),
+                             programDir.filePath(QStringLiteral(POMURON_BIN_TO_DATA "/translations")),
+                             QStringLiteral(POMURON_DATA_DIR "/translations")}) {
+        QString clean = QDir::cleanPath(f);
+        if (!folders.contains(clean))
+            folders.append(clean);
+    }
+    return folders;
 }
 
 bool UiLanguage::Apply(Language language) {
-    if (installed) {
+    if (qtInstalled)
         QCoreApplication::removeTranslator(qtTranslator);
-        installed = false;
-    }
+    if (programInstalled)
+        QCoreApplication::removeTranslator(programTranslator);
+    qtInstalled = programInstalled = false;
     current = language;
-    if (language == Language::English)
-        return true;
-    // Qt's texts are written in English: only the other languages need a file.
-    if (!qtTranslator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    installed = QCoreApplication::installTranslator(qtTranslator);
-    return installed;
+    bool complete = true;
+    if (language == Language::Japanese) {
+        // Qt's texts are written in English: only Japanese needs Qt's file.
+        complete = qtTranslator->load(QStringLiteral("qtbase_ja"),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                   (qtInstalled = QCoreApplication::installTranslator(qtTranslator));
+    } else {
+        bool loaded = false;
+        for (const QString& folder : TranslationFolders()) {
+            if ((loaded = programTranslator->load(QStringLiteral("pomuron_en"), folder)))
+                break;
+        }
+        complete = loaded && (programInstalled = QCoreApplication::installTranslator(programTranslator));
+    }
+    // Every widget sets its texts again. Qt tells them itself only once the event loop runs, and
+    // not when Japanese needs no file of the program's.
+    if (QCoreApplication::instance()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    }
+    return complete;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
 
+class QSettings;
 class QTranslator;
 
-// The language of the window, and with it of Qt's own texts: dialog buttons, the file chooser,
-// the overwrite question. The program speaks Japanese whatever the desktop's locale, so Qt's
-// Japanese translation is installed at start; switching to English removes it again.
+// The language of the window: Japanese, the language its texts are written in, or English from
+// the program's translation (pomuron_en.qm). Qt's own texts (dialog buttons, the file chooser,
+// the overwrite question) follow: Qt's Japanese translation with Japanese, Qt's own English
+// without it. Applying a language sends every widget a LanguageChange event, on which each sets
+// its texts again.
 class UiLanguage : public QObject {
     Q_OBJECT
 public:
@@ -15,13 +21,31 @@ public:
     explicit UiLanguage(QObject* parent = nullptr);
     ~UiLanguage() override;
 
-    // Installs Qt's translation for the language. False when this system lacks it (Qt's dialogs
-    // then stay in English; the program's own texts are not affected).
+    // "ja" or "en", as --lang and the settings write them.
+    static QString Code(Language language);
+    static std::optional<Language> FromCode(const QString& code);
+    // On the first start: English when the user's first language is neither Japanese nor the
+    // plain C/POSIX locale, Japanese otherwise.
+    static Language DefaultFor(const QStringList& uiLanguages);
+    // The language to start in: the one asked for (--lang), else the one last chosen, else the
+    // default for the desktop's languages.
+    static Language ToStartWith(std::optional<Language> asked, const QSettings& settings,
+                                const QStringList& uiLanguages);
+    static void Remember(Language language, QSettings& settings);
+
+    // Installs the translations of the language. False when a file it needs is missing (the
+    // texts it would translate then stay as they are); the rest is applied all the same.
     bool Apply(Language language);
     Language Current() const { return current; }
 
+    // Where pomuron_en.qm is looked for: beside the program, then in the installed data folder
+    // of the install the program belongs to, then in that of the configured install.
+    static QStringList TranslationFolders();
+
 private:
     QTranslator* qtTranslator;
-    bool installed = false;
-    Language current = Language::English;
+    QTranslator* programTranslator;
+    bool qtInstalled = false;
+    bool programInstalled = false;
+    Language current = Language::Japanese;
 };

@@ -1,5 +1,6 @@
 #include "UiServices.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -63,10 +64,10 @@ UiServices::Answer UiServices::Message(QWidget* owner, const QString& caption, c
         return Answer::Ok;
     }
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    // The program speaks Japanese whatever the desktop's language.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    // The buttons in the window's language, whatever the desktop's.
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("UiServices", "はい(&Y)"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("UiServices", "いいえ(&N)"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("UiServices", "キャンセル"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

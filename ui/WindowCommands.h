@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QString>
 #include <array>
 #include <span>
 
@@ -35,6 +36,9 @@ enum class CommandId : int {
     PrevPane = 57681,
 };
 
+// The texts are Japanese, the program's own language; Translated gives them in the window's
+// language. Ctrl+Shift+S (Save As), Ctrl+Q (quit) and F1 (Help) are added to the keys the
+// program always had, as people expect them on a desktop.
 struct CommandSpec {
     CommandId id;
     const char* item;                     // menu item, with its mnemonic and the key after a tab
@@ -49,5 +53,7 @@ inline constexpr QKeyCombination kNoKey = QKeyCombination::fromCombined(0);
 
 // Every command above has a row; an unknown number yields a row of empty texts.
 const CommandSpec& SpecOf(CommandId id);
+// A text of the table in the window's language.
+QString Translated(const char* text);
 // Every row, in the order the frame makes their actions.
 std::span<const CommandSpec> AllSpecs();

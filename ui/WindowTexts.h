@@ -1,37 +1,61 @@
 #pragma once
 
-#include "Failure.h"
+#include <QCoreApplication>
+#include <QString>
+#include <string_view>
 
-// The window's own strings. The messages that the tool also names (a text that is no sound, a
-// WAVE file that cannot be written, a document that cannot be opened or saved) are the shared
-// ones of Failure.h.
+#include "Failure.h"
+#include "PomuronVersion.h"
+#include "SoundOutput.h"
+
+// The window's own strings, in Japanese, the program's own language; Tr gives them in the
+// window's language. The messages that the tool also names (a text that is no sound, a WAVE file
+// that cannot be written, a document that cannot be opened or saved) are those of Failure.h,
+// written out here so that the translation tools see them.
 namespace text {
 inline constexpr char AppTitle[] = "Pomuron";
 inline constexpr char IdleMessage[] = " ";
-inline constexpr const char* CannotMakeSound = kCannotMakeSound;
-inline constexpr const char* CannotRenderSettings = kCannotRenderSettings;
-inline constexpr char CannotUseCharacter[] = "この文字は使えません";
-inline constexpr char TextTooLong[] = "これ以上入力できません";
-inline constexpr char Untitled[] = "無題";
-inline constexpr char SaveChanges[] = "%1 への変更を保存しますか?";
-inline constexpr const char* UnexpectedFileFormat = kUnexpectedFileFormat;
-inline constexpr char DocumentFilter[] = "pomu ﾌｧｲﾙ (*.pmr)";
-inline constexpr char AllFilesFilter[] = "すべてのﾌｧｲﾙ (*.*)";
+inline constexpr char CannotMakeSound[] = QT_TRANSLATE_NOOP("text", "擬音を作成できない文字列です");
+inline constexpr char CannotRenderSettings[] = QT_TRANSLATE_NOOP("text", "この設定では擬音を作成できません");
+inline constexpr char CannotUseCharacter[] = QT_TRANSLATE_NOOP("text", "この文字は使えません");
+inline constexpr char TextTooLong[] = QT_TRANSLATE_NOOP("text", "これ以上入力できません");
+inline constexpr char Untitled[] = QT_TRANSLATE_NOOP("text", "無題");
+inline constexpr char SaveChanges[] = QT_TRANSLATE_NOOP("text", "%1 への変更を保存しますか?");
+inline constexpr char UnexpectedFileFormat[] = QT_TRANSLATE_NOOP("text", "予期しないﾌｧｲﾙ形式です。");
+inline constexpr char DocumentFilter[] = QT_TRANSLATE_NOOP("text", "pomu ﾌｧｲﾙ (*.pmr)");
+inline constexpr char AllFilesFilter[] = QT_TRANSLATE_NOOP("text", "すべてのﾌｧｲﾙ (*.*)");
 inline constexpr char DocumentExtension[] = "pmr";
-inline constexpr char OpenTitle[] = "開く";
-inline constexpr char SaveAsTitle[] = "名前を付けて保存";
-inline constexpr const char* CannotOpenFile = kCannotOpenFile;
-inline constexpr const char* CannotSaveFile = kCannotSaveFile;
-inline constexpr char RecentFilesPlaceholder[] = "最近使ったﾌｧｲﾙ";
-inline constexpr char ErrorCaption[] = "エラー";
-inline constexpr char ManualNotFound[] = "説明書ファイルが見つかりませんでした";
-inline constexpr char ManualPathNotFound[] = "説明書ファイルのあるパスが見つかりませんでした";
-inline constexpr char ManualCannotOpen[] = "説明書を開けません";
-inline constexpr char WaveTitle[] = "Waveファイルに変換する";
-inline constexpr char WaveFilter[] = "Waveファイル(*.wav)";
-inline constexpr char WaveAllFilter[] = "すべてのファイル(*.*)";
-inline constexpr const char* WaveFailed = kWaveFailed;
-inline constexpr char AboutCaption[] = "Pomuronのﾊﾞｰｼﾞｮﾝ情報";
-inline constexpr char AboutVersion[] = "Pomuron Version 0.12";
-inline constexpr char AboutSecondLine[] = "かなで書いた擬音を効果音にするプログラム";
+inline constexpr char OpenTitle[] = QT_TRANSLATE_NOOP("text", "開く");
+inline constexpr char SaveAsTitle[] = QT_TRANSLATE_NOOP("text", "名前を付けて保存");
+inline constexpr char CannotOpenFile[] = QT_TRANSLATE_NOOP("text", "ﾌｧｲﾙ %1 を開けません。");
+inline constexpr char CannotSaveFile[] = QT_TRANSLATE_NOOP("text", "ﾌｧｲﾙ %1 を保存できません。");
+inline constexpr char RecentFilesPlaceholder[] = QT_TRANSLATE_NOOP("text", "最近使ったﾌｧｲﾙ");
+inline constexpr char ErrorCaption[] = QT_TRANSLATE_NOOP("text", "エラー");
+inline constexpr char ManualNotFound[] = QT_TRANSLATE_NOOP("text", "説明書ファイルが見つかりませんでした");
+inline constexpr char ManualPathNotFound[] =
+    QT_TRANSLATE_NOOP("text", "説明書ファイルのあるパスが見つかりませんでした");
+inline constexpr char ManualCannotOpen[] = QT_TRANSLATE_NOOP("text", "説明書を開けません");
+inline constexpr char WaveTitle[] = QT_TRANSLATE_NOOP("text", "Waveファイルに変換する");
+inline constexpr char WaveFilter[] = QT_TRANSLATE_NOOP("text", "Waveファイル(*.wav)");
+inline constexpr char WaveAllFilter[] = QT_TRANSLATE_NOOP("text", "すべてのファイル(*.*)");
+inline constexpr char WaveFailed[] = QT_TRANSLATE_NOOP("text", "Waveファイルを作成できません");
+inline constexpr char SoundUnavailable[] =
+    QT_TRANSLATE_NOOP("text", "サウンドデバイスを開けません。音は鳴りません");
+inline constexpr char AboutCaption[] = QT_TRANSLATE_NOOP("text", "Pomuronのﾊﾞｰｼﾞｮﾝ情報");
+inline constexpr char AboutVersion[] = "Pomuron Version " POMURON_VERSION;
+inline constexpr char AboutSecondLine[] =
+    QT_TRANSLATE_NOOP("text", "かなで書いた擬音を効果音にするプログラム");
+
+static_assert(std::string_view(CannotMakeSound) == kCannotMakeSound);
+static_assert(std::string_view(CannotRenderSettings) == kCannotRenderSettings);
+static_assert(std::string_view(UnexpectedFileFormat) == kUnexpectedFileFormat);
+static_assert(std::string_view(CannotOpenFile) == kCannotOpenFile);
+static_assert(std::string_view(CannotSaveFile) == kCannotSaveFile);
+static_assert(std::string_view(WaveFailed) == kWaveFailed);
+static_assert(std::string_view(SoundUnavailable) == kSoundUnavailable);
+
+// A text of this file in the window's language.
+inline QString Tr(const char* japanese) {
+    return QCoreApplication::translate("text", japanese);
+}
 }  // namespace text

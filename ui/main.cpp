@@ -1,8 +1,59 @@
+#include <QCommandLineParser>
+#include <cstdio>
+
 #include "CPomuronApp.h"
+#include "PomuronVersion.h"
 #include "SoundOutput.h"
 
+namespace {
+
+// --help, --version and --lang, read before the window system starts, so that the first two
+// work without a display. Qt's own options (-platform and the like) are left to QApplication.
+// 0 to go on, or the exit code to end with.
+int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& language) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral("Turns a kana sound word into a sound effect."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("The window's language: ja or en."),
+                                  QStringLiteral("ja|en"));
+    parser.addOptions({help, version, lang});
+    parser.addPositionalArgument(QStringLiteral("FILE.pmr"), QStringLiteral("The document to open."),
+                                 QStringLiteral("[FILE.pmr]"));
+    parser.parse(args);  // Qt's own options are unknown here: they are not errors
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("pomuron"));
+        std::fputs(qPrintable(text), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? -1 : 1;
+    }
+    if (parser.isSet(version)) {
+        std::printf("pomuron %s\n", POMURON_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? -1 : 1;
+    }
+    if (parser.isSet(lang)) {
+        language = UiLanguage::FromCode(parser.value(lang));
+        if (!language) {
+            std::fprintf(stderr, "pomuron: --lang must be ja or en, not '%s'\n",
+                         qPrintable(parser.value(lang)));
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CPomuronApp app(argc, argv);
+    std::optional<UiLanguage::Language> language;
+    if (int code = ReadOptions(argc, argv, language))
+        return code < 0 ? 0 : code;
+    CPomuronApp app(argc, argv, language);
     // The arguments as bytes (Qt's own options are gone from argv by now): a file name need not
     // be UTF-8, and arguments() would turn what is not into replacement marks.
     QByteArrayList arguments;

@@ -263,7 +263,8 @@ int RunUiSuite(int argc, char** argv) {
         qtArgv.push_back(argv[i]);
     qtArgv.push_back(nullptr);
 
-    CPomuronApp app(qtArgc, qtArgv.data());
+    // The window's own language, whatever the machine's locale: the suites check its texts.
+    CPomuronApp app(qtArgc, qtArgv.data(), UiLanguage::Language::Japanese);
     app.setQuitOnLastWindowClosed(false);
     app.SetServices(std::make_unique<FakeServices>());
 

@@ -1,0 +1,265 @@
+// The window in Japanese and in English, the language it starts in, the names screen readers
+// read, the keys people expect, and the window's remembered place.
+#include <QAccessible>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "CMainFrame.h"
+#include "CPomuronApp.h"
+#include "CPomuronView.h"
+#include "HelpManual.h"
+#include "KanaEdit.h"
+#include "UiLanguage.h"
+#include "UiTestSupport.h"
+
+using namespace uitest;
+
+namespace {
+
+QStringList MenuTitles() {
+    QStringList titles;
+    for (QAction* a : Frame().menuBar()->actions())
+        titles << a->text();
+    return titles;
+}
+
+QString ToolTipOfToolbarButton(CommandId id) {
+    QWidget* button = Frame().ToolBar()->widgetForAction(Frame().Action(id));
+    return button ? button->toolTip() : QString();
+}
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// What a screen reader reads as the control's label: the name of the interface it is labelled by
+// (on Linux a list's own name is its current item), and the name given to the widget.
+QString LabelOf(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    if (!face)
+        return QString();
+    const auto labels = face->relations(QAccessible::Label);
+    QString label = labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    return label == widget->accessibleName() ? label : label + " / " + widget->accessibleName();
+}
+
+void ChooseLanguage(const char* objectName) {
+    auto* action = Frame().findChild<QAction*>(QLatin1String(objectName));
+    QVERIFY(action);
+    action->trigger();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ClearSettings();
+        QVERIFY(Start());
+    }
+    void cleanup() { App().SetLanguage(UiLanguage::Language::Japanese); }
+
+    // View → 言語 switches the real window: menus, tooltips, messages and Qt's own buttons,
+    // and back again; the choice is remembered.
+    void theWindowSwitchesBetweenJapaneseAndEnglish_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("menus");
+        QTest::addColumn<QString>("playTip");
+        QTest::addColumn<QString>("newTip");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("English") << "languageEnglish"
+                                 << QStringList{"&File", "&Edit", "&Pomuron", "&View", "&Help"} << "Play"
+                                 << "New"
+                                 << "This text cannot be made into a sound"
+                                 << "en";
+        QTest::newRow("Japanese") << "languageJapanese"
+                                  << QStringList{Utf8("ﾌｧｲﾙ(&F)"), Utf8("ﾃｷｽﾄ編集(&E)"), Utf8("Pomuron(&P)"),
+                                                 Utf8("表示(&V)"), Utf8("ﾍﾙﾌﾟ(&H)")}
+                                  << Utf8("再生") << Utf8("新規ﾌｧｲﾙ") << Utf8("擬音を作成できない文字列です")
+                                  << "ja";
+    }
+    void theWindowSwitchesBetweenJapaneseAndEnglish() {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, menus);
+        QFETCH(QString, playTip);
+        QFETCH(QString, newTip);
+        QFETCH(QString, message);
+        QFETCH(QString, saved);
+        ReplaceText(Utf8("かa"));  // a text that is no sound: the status bar says so
+        // From the other language, so that the switch is seen.
+        ChooseLanguage(saved == QLatin1String("en") ? "languageJapanese" : "languageEnglish");
+        ChooseLanguage(qPrintable(choice));
+
+        QCOMPARE(MenuTitles(), menus);
+        QCOMPARE(Child<QPushButton>("playButton")->toolTip(), playTip);
+        QCOMPARE(ToolTipOfToolbarButton(CommandId::FileNew), newTip);
+        QCOMPARE(Frame().MessageText(), message);
+        QCOMPARE(QSettings().value("language").toString(), saved);
+        // A message that is shown later comes in the language too.
+        ReplaceText(Utf8("か"));
+        ReplaceText(Utf8("か!"));
+        QCOMPARE(Frame().MessageText(), message);
+        QVERIFY(Frame().findChild<QAction*>(QLatin1String(qPrintable(choice)))->isChecked());
+    }
+
+    // Every text of the frame's menus has an English translation: none stays Japanese.
+    void englishLeavesNoJapaneseInTheMenus() {
+        ChooseLanguage("languageEnglish");
+        QStringList japanese;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                for (const QString& t : {a->text(), a->statusTip(), a->toolTip()}) {
+                    bool ascii = std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+                    if (!ascii && t != Utf8("日本語"))
+                        japanese << t;
+                }
+                if (a->menu())
+                    walk(a->menu());
+            }
+        };
+        for (QAction* a : Frame().menuBar()->actions())
+            walk(a->menu());
+        QVERIFY2(japanese.isEmpty(), qPrintable(japanese.join(QStringLiteral(", "))));
+    }
+
+    void theFirstStartFollowsTheDesktopsLanguage_data() {
+        QTest::addColumn<QStringList>("uiLanguages");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Japanese desktop") << QStringList{"ja-JP", "en-US"} << ""
+                                          << ""
+                                          << "ja";
+        QTest::newRow("C locale") << QStringList{"C"} << ""
+                                  << ""
+                                  << "ja";
+        QTest::newRow("POSIX locale") << QStringList{"POSIX"} << ""
+                                      << ""
+                                      << "ja";
+        QTest::newRow("none known") << QStringList{} << ""
+                                    << ""
+                                    << "ja";
+        QTest::newRow("English desktop") << QStringList{"en-GB", "ja-JP"} << ""
+                                         << ""
+                                         << "en";
+        QTest::newRow("French desktop") << QStringList{"fr-FR"} << ""
+                                        << ""
+                                        << "en";
+        QTest::newRow("chosen before") << QStringList{"fr-FR"} << "ja"
+                                       << ""
+                                       << "ja";
+        QTest::newRow("--lang over the choice") << QStringList{"ja-JP"} << "ja"
+                                                << "en"
+                                                << "en";
+        QTest::newRow("a foreign saved value") << QStringList{"ja-JP"} << "xx"
+                                               << ""
+                                               << "ja";
+    }
+    void theFirstStartFollowsTheDesktopsLanguage() {
+        QFETCH(QStringList, uiLanguages);
+        QFETCH(QString, saved);
+        QFETCH(QString, asked);
+        QFETCH(QString, language);
+        QSettings settings;
+        if (!saved.isEmpty())
+            settings.setValue("language", saved);
+        UiLanguage::Language chosen =
+            UiLanguage::ToStartWith(UiLanguage::FromCode(asked), settings, uiLanguages);
+        QCOMPARE(UiLanguage::Code(chosen), language);
+    }
+
+    // Help opens the manual of the window's language.
+    void helpOpensTheManualOfTheLanguage() {
+        QString folder = TempPath(QStringLiteral("manual"));
+        QVERIFY(WriteBytes(folder + "/index.html", "ja"));
+        QVERIFY(WriteBytes(folder + "/en/index.html", "en"));
+        Frame().Manual().SetFolders({folder});
+        ChooseLanguage("languageEnglish");
+        QTest::keyClick(&Frame(), Qt::Key_F1);
+        ChooseLanguage("languageJapanese");
+        Frame().Action(CommandId::Help)->trigger();
+        QCOMPARE(Services().openedUrls, (QList<QUrl>{QUrl::fromLocalFile(folder + "/en/index.html"),
+                                                     QUrl::fromLocalFile(folder + "/index.html")}));
+    }
+
+    // The lists are named by their labels, the text box and the progress bar apart, and every
+    // button has a name and a description, in the window's language.
+    void screenReadersHearTheLabels() {
+        for (const char* choice : {"languageJapanese", "languageEnglish"}) {
+            ChooseLanguage(choice);
+            bool english = QByteArray(choice) == "languageEnglish";
+            QCOMPARE(LabelOf(Child<QComboBox>("rateList")),
+                     english ? QString("Sample rate") : Utf8("サンプリング周波数"));
+            QCOMPARE(LabelOf(Child<QComboBox>("bitsList")),
+                     english ? QString("Sample width") : Utf8("サンプリングビット数"));
+            QString text = AccessibleName(&TextBox());
+            QString progress = AccessibleName(Child<QProgressBar>("progressBar"));
+            QVERIFY(!text.isEmpty());
+            QVERIFY(!progress.isEmpty());
+            QVERIFY(text != progress);
+            for (QPushButton* b : View().findChildren<QPushButton*>()) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+                QVERIFY(face);
+                QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(b->objectName()));
+                QVERIFY2(!face->text(QAccessible::Description).isEmpty(), qPrintable(b->objectName()));
+            }
+        }
+        QCOMPARE(AccessibleName(Child<QPushButton>("playButton")), QString("Play"));
+    }
+
+    // Ctrl+Shift+S is Save As, F1 Help (above), Ctrl+Q quits after the save question.
+    void theKeysPeopleExpect() {
+        ReplaceText(Utf8("かか"));
+        Services().saveAnswers << QString();  // the dialog is cancelled
+        QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Services().saveDialogs.size(), 1);
+        QCOMPARE(Services().saveDialogs.first().title, Utf8("名前を付けて保存"));
+
+        Services().answers << UiServices::Answer::Cancel;  // the save question: stay
+        QTest::keyClick(&Frame(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(Services().messages.size(), 1);
+        QVERIFY(Services().LastMessage().contains(Utf8("への変更を保存しますか?")));
+        QVERIFY(Frame().isVisible());
+        Services().answers << UiServices::Answer::No;  // now leave without saving
+        QTest::keyClick(&Frame(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!Frame().isVisible());
+        QCOMPARE(Services().unexpectedQuestions, 0);
+    }
+
+    // The window opens where it was closed, at its size, and on a screen even when that place
+    // is on none now.
+    void theWindowRemembersItsPlaceAndOpensOnScreen() {
+        QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Smaller than the form: the window never grows past what the form asks.
+        Frame().resize(Frame().size() - QSize(40, 30));
+        Frame().move(screen.topLeft() + QPoint(23, 17));
+        QTRY_COMPARE(Frame().pos(), screen.topLeft() + QPoint(23, 17));
+        const QRect closedAt = Frame().geometry();
+        QVERIFY(Frame().close());
+        QVERIFY(Start());
+        QCOMPARE(Frame().size(), closedAt.size());
+        QVERIFY2((Frame().geometry().topLeft() - closedAt.topLeft()).manhattanLength() <= 2, "where it was closed");
+
+        Frame().move(screen.bottomRight() + QPoint(5000, 5000));
+        QTRY_VERIFY(!screen.intersects(Frame().frameGeometry()));
+        QVERIFY(Frame().close());
+        QVERIFY(Start());
+        QVERIFY(screen.intersected(Frame().frameGeometry()).width() >= 100);
+    }
+};
+
+UI_TEST_SUITE(LanguageTest)
+#include "LanguageTest.moc"

@@ -1,0 +1,483 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>ﾌｧｲﾙ(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>ﾃｷｽﾄ編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>言語(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>ﾂｰﾙ ﾊﾞｰ</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Pomuron(&amp;P)</source>
+        <translation>&amp;Pomuron</translation>
+    </message>
+</context>
+<context>
+    <name>CPomuronView</name>
+    <message>
+        <source>擬音</source>
+        <translation>Sound word</translation>
+    </message>
+    <message>
+        <source>再生時間</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>抑揚</source>
+        <translation>Intonation</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>音の高さ</source>
+        <translation>Pitch</translation>
+    </message>
+    <message>
+        <source>サンプリング周波数</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <source>サンプリングビット数</source>
+        <translation>Sample width</translation>
+    </message>
+    <message>
+        <source>8ビット</source>
+        <translation>8 bits</translation>
+    </message>
+    <message>
+        <source>16ビット</source>
+        <translation>16 bits</translation>
+    </message>
+    <message>
+        <source>擬音の文字列</source>
+        <translation>Sound word text</translation>
+    </message>
+    <message>
+        <source>ひらがなかカタカナで擬音を入力します</source>
+        <translation>Type the sound word in hiragana or katakana</translation>
+    </message>
+    <message>
+        <source>音を作る進み具合</source>
+        <translation>Progress of making the sound</translation>
+    </message>
+</context>
+<context>
+    <name>FileMessage</name>
+    <message>
+        <source>通常のﾌｧｲﾙではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙまたはﾌｫﾙﾀﾞが見つかりません。</source>
+        <translation>No such file or folder.</translation>
+    </message>
+    <message>
+        <source>ｱｸｾｽが拒否されました。</source>
+        <translation>Permission denied.</translation>
+    </message>
+    <message>
+        <source>読み取り専用のﾌｧｲﾙ ｼｽﾃﾑです。</source>
+        <translation>The file system is read-only.</translation>
+    </message>
+    <message>
+        <source>ﾃﾞｨｽｸがいっぱいです。</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙが大きすぎます。</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ名が長すぎます。</source>
+        <translation>The file name is too long.</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙではなくﾌｫﾙﾀﾞです。</source>
+        <translation>It is a folder, not a file.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpManual</name>
+    <message>
+        <source>index.html</source>
+        <translation>en/index.html</translation>
+    </message>
+</context>
+<context>
+    <name>KanaEdit</name>
+    <message>
+        <source>削除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanes</name>
+    <message>
+        <source>ｶﾅ</source>
+        <translation>KANA</translation>
+    </message>
+</context>
+<context>
+    <name>UiServices</name>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCommands</name>
+    <message>
+        <source>新規作成(&amp;N)	Ctrl+N</source>
+        <translation>&amp;New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>新規にﾌｧｲﾙを作成</source>
+        <translation>Make a new document</translation>
+    </message>
+    <message>
+        <source>新規ﾌｧｲﾙ</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)...	Ctrl+O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>既存のﾌｧｲﾙを開く</source>
+        <translation>Open an existing document</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>上書き保存(&amp;S)	Ctrl+S</source>
+        <translation>&amp;Save	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>作業中のﾌｧｲﾙを上書きして保存</source>
+        <translation>Save the document to its file</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>作業中のﾌｧｲﾙを新しい名前で保存</source>
+        <translation>Save the document under a new name</translation>
+    </message>
+    <message>
+        <source>名前をつけて保存</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>最近使ったﾌｧｲﾙ</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>指定のﾌｧｲﾙを開く</source>
+        <translation>Open this file</translation>
+    </message>
+    <message>
+        <source>ｱﾌﾟﾘｹｰｼｮﾝの終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示</source>
+        <translation>Quit the program, asking to save the document</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)	Ctrl+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>直前に行った動作を元に戻す</source>
+        <translation>Undo the last edit</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>切り取り(&amp;T)	Ctrl+X</source>
+        <translation>Cu&amp;t	Ctrl+X</translation>
+    </message>
+    <message>
+        <source>選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存</source>
+        <translation>Cut the selection to the clipboard</translation>
+    </message>
+    <message>
+        <source>切り取り</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>ｺﾋﾟｰ(&amp;C)	Ctrl+C</source>
+        <translation>&amp;Copy	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>選択範囲をｺﾋﾟｰしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存</source>
+        <translation>Copy the selection to the clipboard</translation>
+    </message>
+    <message>
+        <source>ｺﾋﾟｰ</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;P)	Ctrl+V</source>
+        <translation>&amp;Paste	Ctrl+V</translation>
+    </message>
+    <message>
+        <source>ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け</source>
+        <translation>Paste the clipboard</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>すべて選択(&amp;A)	Ctrl+A</source>
+        <translation>Select &amp;All	Ctrl+A</translation>
+    </message>
+    <message>
+        <source>テキストを全て選択</source>
+        <translation>Select all of the text</translation>
+    </message>
+    <message>
+        <source>すべて選択</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>再生(&amp;P)	Ctrl+P</source>
+        <translation>&amp;Play	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>編集中の擬音を再生する</source>
+        <translation>Play the sound being edited</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>停止(&amp;S)	Ctrl+L</source>
+        <translation>&amp;Stop	Ctrl+L</translation>
+    </message>
+    <message>
+        <source>再生中の擬音を停止する</source>
+        <translation>Stop the sound that is playing</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>すぐに再生する</source>
+        <translation>Play immediately</translation>
+    </message>
+    <message>
+        <source>エディットをしたらすぐに再生する</source>
+        <translation>Play the sound after every edit</translation>
+    </message>
+    <message>
+        <source>Waveファイルに変換(&amp;W)	Ctrl+W</source>
+        <translation>Convert to &amp;Wave File...	Ctrl+W</translation>
+    </message>
+    <message>
+        <source>Waveファイルに変換する</source>
+        <translation>Convert the sound to a Wave file</translation>
+    </message>
+    <message>
+        <source>Waveファイルに変換</source>
+        <translation>Convert to Wave file</translation>
+    </message>
+    <message>
+        <source>ﾂｰﾙ ﾊﾞｰ(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>ﾂｰﾙ ﾊﾞｰの 表示/非表示</source>
+        <translation>Show or hide the toolbar</translation>
+    </message>
+    <message>
+        <source>ﾂｰﾙ ﾊﾞｰの表示切り替え</source>
+        <translation>Toggle the toolbar</translation>
+    </message>
+    <message>
+        <source>ｽﾃｰﾀｽ ﾊﾞｰ(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示</source>
+        <translation>Show or hide the status bar</translation>
+    </message>
+    <message>
+        <source>ｽﾃｰﾀｽ ﾊﾞｰの表示切り替え</source>
+        <translation>Toggle the status bar</translation>
+    </message>
+    <message>
+        <source>Pomuron のﾊﾞｰｼﾞｮﾝ情報(&amp;A)...</source>
+        <translation>&amp;About Pomuron...</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示</source>
+        <translation>Show the program&apos;s information, version and copyright</translation>
+    </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Pomuronの説明書を開く</source>
+        <translation>Open the Pomuron manual</translation>
+    </message>
+    <message>
+        <source>説明書を開く</source>
+        <translation>Open the manual</translation>
+    </message>
+</context>
+<context>
+    <name>text</name>
+    <message>
+        <source>擬音を作成できない文字列です</source>
+        <translation>This text cannot be made into a sound</translation>
+    </message>
+    <message>
+        <source>この設定では擬音を作成できません</source>
+        <translation>No sound can be made with these settings</translation>
+    </message>
+    <message>
+        <source>この文字は使えません</source>
+        <translation>This character cannot be used</translation>
+    </message>
+    <message>
+        <source>これ以上入力できません</source>
+        <translation>The text box is full</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>%1 への変更を保存しますか?</source>
+        <translation>Save changes to %1?</translation>
+    </message>
+    <message>
+        <source>予期しないﾌｧｲﾙ形式です。</source>
+        <translation>Unexpected file format.</translation>
+    </message>
+    <message>
+        <source>pomu ﾌｧｲﾙ (*.pmr)</source>
+        <translation>pomu files (*.pmr)</translation>
+    </message>
+    <message>
+        <source>すべてのﾌｧｲﾙ (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ %1 を開けません。</source>
+        <translation>The file %1 cannot be opened.</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ %1 を保存できません。</source>
+        <translation>The file %1 cannot be saved.</translation>
+    </message>
+    <message>
+        <source>最近使ったﾌｧｲﾙ</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>説明書ファイルが見つかりませんでした</source>
+        <translation>The manual file was not found</translation>
+    </message>
+    <message>
+        <source>説明書ファイルのあるパスが見つかりませんでした</source>
+        <translation>The folder of the manual was not found</translation>
+    </message>
+    <message>
+        <source>説明書を開けません</source>
+        <translation>The manual cannot be opened</translation>
+    </message>
+    <message>
+        <source>Waveファイルに変換する</source>
+        <translation>Convert the sound to a Wave file</translation>
+    </message>
+    <message>
+        <source>Waveファイル(*.wav)</source>
+        <translation>Wave files (*.wav)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル(*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Waveファイルを作成できません</source>
+        <translation>The Wave file cannot be made</translation>
+    </message>
+    <message>
+        <source>サウンドデバイスを開けません。音は鳴りません</source>
+        <translation>No sound device can be opened; nothing will be heard</translation>
+    </message>
+    <message>
+        <source>Pomuronのﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>About Pomuron</translation>
+    </message>
+    <message>
+        <source>かなで書いた擬音を効果音にするプログラム</source>
+        <translation>Turns a kana sound word into a sound effect</translation>
+    </message>
+</context>
+</TS>
