@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages as built: groff finds nothing to warn about, and pomuron-cli(1) names every
 # command, every option each command's --help lists, and every exit code.
-# Usage: manpage-test.sh POMURON_CLI BUILT_MAN_FOLDER
+# Usage: manpage-test.sh POMURON_CLI BUILT_MAN_FOLDER [POMURON]
 set -uo pipefail
 cli=$1 man=$2
 failures=0
@@ -28,6 +28,13 @@ done
 for option in --help --version; do
   grep -q -- "$option" <<<"$page" || fail "pomuron-cli(1) does not name $option"
 done
+# The window's options, as its --help lists them.
+if [ -n "${3:-}" ]; then
+  window=$(sed 's/\\-/-/g' "$man/pomuron.1")
+  for option in $("$3" --help | grep -oE '(^|[ ,])--?[a-z-]+\b' | tr -d ' ,' | sort -u); do
+    grep -qE -- "^\.(B|BI|BR) (.* )?\"?$option\b" <<<"$window" || fail "pomuron(1) has no entry for $option"
+  done
+fi
 for code in 0 1 2; do
   sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' <<<"$page" | grep -qx "\.B $code" || fail "pomuron-cli(1) lacks exit status $code"
 done
