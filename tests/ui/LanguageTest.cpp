@@ -251,7 +251,8 @@ private slots:
         QVERIFY(Frame().close());
         QVERIFY(Start());
         QCOMPARE(Frame().size(), closedAt.size());
-        QVERIFY2((Frame().geometry().topLeft() - closedAt.topLeft()).manhattanLength() <= 2, "where it was closed");
+        QVERIFY2((Frame().geometry().topLeft() - closedAt.topLeft()).manhattanLength() <= 2,
+                 "where it was closed");
 
         Frame().move(screen.bottomRight() + QPoint(5000, 5000));
         QTRY_VERIFY(!screen.intersects(Frame().frameGeometry()));
