@@ -44,15 +44,16 @@ constexpr QLatin1StringView kWaveformKey("View/Waveform");
 
 QList<MenuSpec> Menus() {
     using C = CommandId;
-    return {{QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
-             {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, kSeparator, C::FileMru1, kSeparator,
-              C::AppExit}},
-            {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
-             {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
-            {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
-             {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave}},
-            {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"), {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
-            {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
+    return {
+        {QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
+         {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, kSeparator, C::FileMru1, kSeparator,
+          C::AppExit}},
+        {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
+         {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
+        {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
+         {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave}},
+        {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"), {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
+        {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
 }
 
 // The toolbar's buttons, left to right; a zero entry is a separator.

@@ -37,7 +37,7 @@ struct CWaveformPanel::Colours {
 
 CWaveformPanel::CWaveformPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("波形"));
+    setAccessibleName(tr("波形"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // In line with the form's group boxes above.
@@ -168,8 +168,12 @@ void CWaveformPanel::hideEvent(QHideEvent* event) {
 
 void CWaveformPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
-        event->type() == QEvent::StyleChange)
-        pictureValid = false;
+        event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange)
+        pictureValid = false;  // the curves' names are drawn into the picture
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("波形"));
+        update();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -279,7 +283,7 @@ void CWaveformPanel::PaintPicture(QPainter& painter) const {
         colours.pitch);
 
     // The legend, top right inside the plot, on a veil so the waveform does not hide it.
-    const QString labels[] = {QStringLiteral("音量"), QStringLiteral("音の高さ")};
+    const QString labels[] = {tr("音量"), tr("音の高さ")};
     const QColor swatches[] = {colours.amplitude, colours.pitch};
     const double textWidth =
         std::max(metrics.horizontalAdvance(labels[0]), metrics.horizontalAdvance(labels[1]));

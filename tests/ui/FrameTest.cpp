@@ -102,7 +102,8 @@ private slots:
                                               Utf8("エディットをしたらすぐに再生する"),
                                               Utf8("Waveファイルに変換する")};
         QTest::newRow("view") << Utf8("表示(&V)")
-                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形"), Utf8("言語(&L)")}
+                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形"),
+                                             Utf8("言語(&L)")}
                               << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰの 表示/非表示"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示"),
                                              Utf8("波形の 表示/非表示"), QString()};
         QTest::newRow("help") << Utf8("ﾍﾙﾌﾟ(&H)")

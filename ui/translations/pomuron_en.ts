@@ -84,6 +84,21 @@
     </message>
 </context>
 <context>
+    <name>CWaveformPanel</name>
+    <message>
+        <source>波形</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>音の高さ</source>
+        <translation>Pitch</translation>
+    </message>
+</context>
+<context>
     <name>FileMessage</name>
     <message>
         <source>通常のﾌｧｲﾙではありません。</source>
@@ -375,6 +390,18 @@
     <message>
         <source>説明書を開く</source>
         <translation>Open the manual</translation>
+    </message>
+    <message>
+        <source>波形</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>波形の 表示/非表示</source>
+        <translation>Show or hide the waveform</translation>
+    </message>
+    <message>
+        <source>波形の表示切り替え</source>
+        <translation>Toggle the waveform</translation>
     </message>
 </context>
 <context>
