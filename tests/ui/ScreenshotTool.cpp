@@ -1,6 +1,7 @@
 // Draws the window with a sound word typed into it and saves it as a PNG, for the README: the
 // form, and the waveform panel with its cursor a little way into the sound.
-// Usage: pomuron_screenshot OUTPUT.png [TEXT] [--dark]     (--dark: in a dark palette)
+// Usage: pomuron_screenshot OUTPUT.png [TEXT] [--dark] [--lang=ja|en]
+//        (--dark: in a dark palette; --lang: the window's language, Japanese by default)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPalette>
@@ -23,8 +24,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.png [TEXT]\n", argv[0]);
         return 2;
     }
-    CPomuronApp app(argc, argv);
-    const bool dark = argc > 3 && QString::fromLatin1(argv[3]) == QStringLiteral("--dark");
+    bool dark = false;
+    UiLanguage::Language language = UiLanguage::Language::Japanese;
+    for (int i = 3; i < argc; ++i) {
+        const QString arg = QString::fromLatin1(argv[i]);
+        dark = dark || arg == QStringLiteral("--dark");
+        if (arg.startsWith(QStringLiteral("--lang=")))
+            language = UiLanguage::FromCode(arg.mid(7)).value_or(language);
+    }
+    CPomuronApp app(argc, argv, language);
     if (dark) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QPalette p;
