@@ -53,7 +53,7 @@ CPomuronApp::CPomuronApp(int& argc, char** argv, std::optional<UiLanguage::Langu
     }
     // The icons are SVG files, read and drawn when set: set them once the event loop runs, after
     // the window has been mapped, so they do not hold up its first appearance.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg"))); });
+    QTimer::singleShot(0, this, [] { setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg"))); });
 }
 
 CPomuronApp::~CPomuronApp() {
