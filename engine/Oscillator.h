@@ -13,7 +13,6 @@ public:
         state = state * 214013u + 2531011u;
         return static_cast<int>((state >> 16) & 0x7FFFu);
     }
-    std::uint32_t State() const { return state; }
 
 private:
     std::uint32_t state;
@@ -72,18 +71,6 @@ public:
         prevPhase = phase;
         Move(step, dt);
     }
-
-    int Wrapped() const { return wrapped; }
-    int LastKind() const { return lastKind; }
-    double LastValue() const { return lastValue; }
-    double PrevPhase() const { return prevPhase; }
-    double Phase() const { return phase; }
-    double Age() const { return age; }
-    double NoiseA() const { return noiseA; }
-    double NoiseB() const { return noiseB; }
-    double TravelA() const { return travelA; }
-    double TravelB() const { return travelB; }
-    const Lcg& Random() const { return random; }
 
 private:
     double R() { return random.Next() / 32767.0; }

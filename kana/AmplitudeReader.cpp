@@ -15,7 +15,7 @@ void AmplitudeReader::Reset() {
     level = 1.0;
 }
 
-int AmplitudeReader::Step(int, int prevCode, int code, int state, int nextState, double t) {
+void AmplitudeReader::Step(int prevCode, int code, int state, int nextState, double t) {
     double l = (level == 0.0 || level != level) ? 1.0 : level;
     if (nextState == VowelContinuation)
         ++vowelRun;
@@ -58,5 +58,4 @@ int AmplitudeReader::Step(int, int prevCode, int code, int state, int nextState,
     }
     if (nextState != VowelContinuation)
         vowelRun = 0;
-    return 1;
 }

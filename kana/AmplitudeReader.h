@@ -6,7 +6,7 @@
 // gap before a repeated onset, silence for a small tsu and a fade for a syllable ending in ん.
 class AmplitudeReader : public StringReader {
 protected:
-    int Step(int code2Back, int prevCode, int code, int state, int nextState, double t) override;
+    void Step(int prevCode, int code, int state, int nextState, double t) override;
     void Reset() override;
 
 private:

@@ -21,7 +21,6 @@ public:
         cursor = position;
         return old;
     }
-    int Position() const { return cursor; }
     int Capacity() const { return static_cast<int>(codes.size()); }
     // Codes before the first KanaEnd.
     int Count() const;

@@ -20,8 +20,7 @@ void OnsetReader::Reset() {
     fillFrom = 0;
 }
 
-int OnsetReader::Step(int, int, int, int, int nextState, double t) {
+void OnsetReader::Step(int, int, int, int nextState, double t) {
     if (nextState == Onset)
         MarkOnset(t);
-    return 1;
 }

@@ -6,7 +6,7 @@
 // the oscillator there, so each syllable gets its own attack.
 class OnsetReader : public StringReader {
 protected:
-    int Step(int code2Back, int prevCode, int code, int state, int nextState, double t) override;
+    void Step(int prevCode, int code, int state, int nextState, double t) override;
     void Reset() override;
 
 private:

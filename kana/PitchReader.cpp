@@ -49,7 +49,7 @@ void PitchReader::Reset() {
     value = 0.0;
 }
 
-int PitchReader::Step(int, int prevCode, int code, int state, int nextState, double t) {
+void PitchReader::Step(int prevCode, int code, int state, int nextState, double t) {
     bool newSyllable = nextState == Onset || nextState == SmallTsu;
     switch (state) {
         case Start:
@@ -77,5 +77,4 @@ int PitchReader::Step(int, int prevCode, int code, int state, int nextState, dou
                 TakeTarget(code);
             break;
     }
-    return 1;
 }

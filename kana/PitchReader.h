@@ -11,7 +11,7 @@ public:
     double FrequencyOf(int code) const;
 
 protected:
-    int Step(int code2Back, int prevCode, int code, int state, int nextState, double t) override;
+    void Step(int prevCode, int code, int state, int nextState, double t) override;
     void Reset() override;
 
 private:

@@ -46,7 +46,6 @@ bool StringReader::Run(KanaSequence& seq, TimeCurve& target) {
     sequence = &seq;
 
     int i = 0;
-    int code2Back = 0;
     int prevCode = 0;
     int state = Start;
     for (;;) {
@@ -62,12 +61,11 @@ bool StringReader::Run(KanaSequence& seq, TimeCurve& target) {
         }
         int n = sequence->Count();
         double t = (1.0 / n) * i;
-        Step(code2Back, prevCode, code, state, nextState, t);
+        Step(prevCode, code, state, nextState, t);
         if (nextState == Onset)
             lastOnset = code;
         sequence->Advance();
         ++i;
-        code2Back = prevCode;
         prevCode = code;
         state = nextState;
     }

@@ -37,7 +37,7 @@ public:
     static int Transition(int state, int inputClass);
 
 protected:
-    virtual int Step(int code2Back, int prevCode, int code, int state, int nextState, double t) = 0;
+    virtual void Step(int prevCode, int code, int state, int nextState, double t) = 0;
     virtual void Reset() = 0;
 
     void FillSegment(double t0, double t1, double y0, double y1) { curve->FillLine(t0, t1, y0, y1); }

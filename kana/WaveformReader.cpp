@@ -18,12 +18,11 @@ void WaveformReader::Reset() {
     kindValue = 0;
 }
 
-int WaveformReader::Step(int, int, int code, int state, int nextState, double t) {
+void WaveformReader::Step(int, int code, int state, int nextState, double t) {
     if (state == Start) {
         SetKind(code);
     } else if (nextState == Onset || nextState == SmallTsu || nextState == Final) {
         DrawFlat(t);
         SetKind(code);
     }
-    return 1;
 }

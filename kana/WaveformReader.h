@@ -6,7 +6,7 @@
 // the value back into the row, which selects the oscillator's waveform kind.
 class WaveformReader : public StringReader {
 protected:
-    int Step(int code2Back, int prevCode, int code, int state, int nextState, double t) override;
+    void Step(int prevCode, int code, int state, int nextState, double t) override;
     void Reset() override;
 
 private:

@@ -2,39 +2,22 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <random>
 
 #include "Oscillator.h"
 
+// The numbers below were worked out from the recipes' definitions outside this program (in
+// double precision, in the order of operations written there), not by this oscillator: a
+// recipe changed by mistake, or a draw taken or missed, shows as a changed number.
+
 namespace {
 
 constexpr double kDt = 1.0 / 44100.0;
 
-double R(int n) {
-    return n / 32767.0;
-}
-double J(int n) {
-    return (n - 16383) / 16383.0;
-}
-double Sin(double p) {
-    return std::sin(2.0 * (3.141592 * p));
-}
-
-// How many draws took the generator from `before` to `after`.
-int DrawsBetween(Lcg before, const Lcg& after) {
-    for (int k = 0; k <= 16; ++k) {
-        if (before.State() == after.State())
-            return k;
-        before.Next();
-    }
-    return -1;
-}
-
-// A fresh oscillator moved on by one step of a kind without a recipe: the phase is then
-// exactly the step (less a whole cycle when the step is beyond 1.0, which sets wrapped), and
-// the next Sample of any other kind starts that kind's clock.
+// A fresh oscillator moved on by one step of a kind without a recipe: the phase is then exactly
+// the step (less a whole cycle when the step is beyond 1.0, which sets the wrap flag), and the
+// next Sample of any other kind starts that kind's clock.
 Oscillator AtPhase(double step, std::uint32_t seed = 1) {
     Oscillator o(seed);
     o.Sample(27);
@@ -42,11 +25,20 @@ Oscillator AtPhase(double step, std::uint32_t seed = 1) {
     return o;
 }
 
-// Brings the oscillator's age for kind to a: one sample of the kind (its clock starts),
-// then a step of zero frequency lasting a seconds.
+// Brings the oscillator's age for kind to a: one sample of the kind (its clock starts), then a
+// step of zero frequency lasting a seconds.
 void AgeTo(Oscillator& o, int kind, double a) {
     o.Sample(kind);
     o.Advance(kind, 0.0, a);
+}
+
+// Kind 26 is a rising ramp without envelope: its sample is the phase less 0.5. Kind 10 is held
+// noise without envelope: on a fresh oscillator it stays 0.0 unless the last step wrapped.
+double PhaseSeen(Oscillator o) {
+    return o.Sample(26) + 0.5;
+}
+bool WrapSeen(Oscillator o) {
+    return o.Sample(10) != 0.0;
 }
 
 TEST(Lcg, DrawsTheClassicCLibrarySequence) {
@@ -57,299 +49,167 @@ TEST(Lcg, DrawsTheClassicCLibrarySequence) {
     EXPECT_EQ(zero.Next(), 38);  // state 2531011
 }
 
-TEST(Oscillator, FreshTriangleStartsSilent) {
-    Oscillator o(1);
-    EXPECT_EQ(o.Sample(0), 0.0);
-    EXPECT_EQ(o.Age(), 0.0);
-    EXPECT_EQ(o.LastKind(), 0);
-}
-
-struct RawCase {
+struct KindCase {
     int kind;
-    double step;  // phase = step (wrapped 1 when step > 1)
-    std::function<double(double p, Lcg& r)> raw;
+    double at[4];  // samples 1, 101, 4410 and 17640
 };
 
-// Each family's raw waveform, with the draws it takes, in order, from the seeded generator.
-TEST(Oscillator, RawWaveformsOfEveryFamily) {
-    const RawCase cases[] = {
-        {0, 0.125, [](double, Lcg&) { return 0.5; }},
-        {7, 0.25, [](double, Lcg&) { return 1.0; }},
-        {9, 0.5, [](double, Lcg&) { return 0.0; }},
-        {0, 0.75, [](double, Lcg&) { return -1.0; }},
-        {0, 0.875, [](double, Lcg&) { return -0.5; }},
-        {0, 1.0, [](double, Lcg&) { return 0.0; }},
-        {4, 0.25, [](double, Lcg&) { return -0.25; }},
-        {6, 1.0, [](double, Lcg&) { return 0.5; }},
-        {21, 0.0, [](double, Lcg&) { return -0.5; }},
-        {8, 0.25, [](double, Lcg&) { return 0.25; }},
-        {14, 0.25, [](double p, Lcg&) { return Sin(p); }},
-        {30, 1.75, [](double p, Lcg&) { return Sin(p); }},
-        {1, 0.5, [](double p, Lcg& r) { return (0.6 - 1.2 * p) + (0.8 * R(r.Next()) - 0.2); }},
-        {15, 0.0, [](double p, Lcg& r) { return (0.6 - 1.2 * p) + (0.8 * R(r.Next()) - 0.2); }},
-        {19, 0.3, [](double p, Lcg& r) { return (0.4 - 0.8 * p) + (0.6 * R(r.Next()) - 0.3); }},
-        {20, 0.9, [](double p, Lcg& r) { return (0.4 - 0.8 * p) + (0.6 * R(r.Next()) - 0.3); }},
-        {5, 0.1, [](double p, Lcg& r) { return 0.6 * Sin(p) + (0.8 * R(r.Next()) - 0.4); }},
-        {23, 0.6, [](double p, Lcg& r) { return 0.6 * Sin(p) + (0.8 * R(r.Next()) - 0.4); }},
-        {22, 0.2, [](double p, Lcg& r) { return 0.4 * Sin(p) + (R(r.Next()) - 0.5); }},
-        {24, 0.7, [](double p, Lcg& r) { return 0.4 * Sin(p) + (R(r.Next()) - 0.5); }},
-        // Held noise draws on the first sample after a wrap ...
-        {2, 1.5, [](double, Lcg& r) { return R(r.Next()) - 0.5; }},
-        {11, 1.5, [](double, Lcg& r) { return R(r.Next()) - 0.5; }},
-        {17, 1.5, [](double, Lcg& r) { return R(r.Next()) - 0.5; }},
-        {18, 1.5, [](double, Lcg& r) { return R(r.Next()) - 0.5; }},
-        {10, 1.5, [](double, Lcg& r) { return 1.5 * R(r.Next()) - 0.75; }},
-        {12, 1.5, [](double, Lcg& r) { return 2.0 * R(r.Next()) - 1.0; }},
-        // ... and otherwise holds the last raw value, 0 for a fresh oscillator.
-        {2, 0.5, [](double, Lcg&) { return 0.0; }},
-        // Grain: travel 0.35 passes both thresholds of kind 13 (A drawn before B) ...
-        {13, 0.35,
-         [](double, Lcg& r) {
-             double a = 1.6 * R(r.Next()) - 0.8;
-             double b = 0.4 * R(r.Next()) - 0.2;
-             return a + b + 0.0;
-         }},
-        // ... travel 0.2 passes only A of kind 16 ...
-        {16, 0.2, [](double p, Lcg& r) { return (0.4 * R(r.Next()) - 0.2) + 0.0 + (0.7 * p - 0.35); }},
-        // ... and only B of kind 3.
-        {3, 0.1, [](double p, Lcg& r) { return 0.0 + (0.4 * R(r.Next()) - 0.2) + (0.5 - p) * 0.5; }},
-        {27, 0.5, [](double, Lcg&) { return 0.0; }},
-        {28, 0.5, [](double, Lcg&) { return 0.0; }},
-        {29, 0.5, [](double, Lcg&) { return 0.0; }},
-        {31, 0.5, [](double, Lcg&) { return 0.0; }},
-        {-1, 0.5, [](double, Lcg&) { return 0.0; }},
+// Every kind at 441 Hz from a fresh oscillator of seed 1: the attack (sample 1), the first
+// sample after the first wrap (101), 0.1 s (4410) and 0.4 s (17640), where each envelope and
+// step modifier has reached its end. Kinds 27 to 29, 31 and -1 are silent.
+TEST(Oscillator, EveryKindAtAFixedSeed) {
+    const KindCase cases[] = {
+        {0, {4.5351473922902495e-05, 0.0045804988662134618, 0.40000000000011721, 0.39999999999953029}},
+        {1, {0.54111693086152668, -0.28852854466158628, 0.16901709372396306, 0.1616816080523904}},
+        {2, {0, -0.057112951079659795, 0.42571794793542284, 0.23308511612292859}},
+        {3, {0.24503876149728238, 0.36990745210471038, -0.11503719612909183, -0.043452558504192718}},
+        {4, {-0.00055555555555555556, -0.056111111111111084, -0.39999999999997071, -0.099999999999882572}},
+        {5, {-8.3350788695391233e-06, -0.0024615516343997595, -0.085650553942628285, 0.49229510864429049}},
+        {6, {-0.00055555555555555556, -0.056111111111111084, -0.39999999999997071, -0.099999999999882572}},
+        {7, {4.5351473922902494e-06, 0.00045804988662134614, 0.20000000000004933, 0.39999999999953029}},
+        {8, {0.48998599999999998, 0.48840399999999934, 0.34286857142854632, 0.099999999999882572}},
+        {9, {4.5351473922902495e-05, 0.0045804988662134618, 0.40000000000011721, 0.39999999999953029}},
+        {10, {0, -0.74812311166722623, 0.63857692190313431, 0.34962767418439289}},
+        {11, {0, -0.057112951079659795, 0.42571794793542284, 0.23308511612292859}},
+        {12, {0.056357253478089335, -0.33676428707412409, 0.11647419660023881, 0.085492721335391181}},
+        {13, {0, 0.17877132480849639, -0.36102786339915161, 0.8218695638904997}},
+        {14, {0.062790506483311706, 0.062790506483315897, 0.58778514653956704, 0.58778567530399595}},
+        {15, {0.60696601789574944, 0.39581865293737756, 0.71190704061909638, 0.18850727866339073}},
+        {16, {0.4106898234196274, 0.52897582630094686, -0.1780712454597565, -0.15268137150116298}},
+        {17, {0, -0.01142259021593196, 0.42571794793540313, 0.23308511612292859}},
+        {18, {0, -0.01142259021593196, 0.42571794793540313, 0.23308511612292859}},
+        {19, {0.2149649031757489, 0.47834450428838321, 0.03483698253499562, 0.024823618296576588}},
+        {20, {0.2149649031757489, 0.47834450428838321, 0.03483698253499562, 0.024823618296576588}},
+        {21, {-2.834467120181406e-05, -0.0028300290259716918, -0.11937500000010069, -0.20499999999820456}},
+        {22, {-1.5781728611657069e-05, -0.00013738270477886926, -0.034251507115500533, -0.13059051949109146}},
+        {23, {-8.3350788695391233e-06, -0.0024615516343997595, -0.085650553942628285, 0.49229510864429049}},
+        {24, {-1.4185121933585813e-05, -0.00081036231415557646, 0.011095223849449089, -0.1333525661222241}},
+        {25, {-2.834467120181406e-05, -0.0028300290259716918, -0.11937500000010069, -0.20499999999820456}},
+        {26, {-0.5, -0.4942743764172336, -0.47750000000042486, -0.20499999999820456}},
+        {27, {0, 0, 0, 0}},
+        {28, {0, 0, 0, 0}},
+        {29, {0, 0, 0, 0}},
+        {30, {0.062790506483311706, 0.062790506483315897, 0.58778514653956704, 0.58778567530399595}},
+        {31, {0, 0, 0, 0}},
+        {-1, {0, 0, 0, 0}},
     };
-    for (const RawCase& c : cases) {
-        Oscillator o = AtPhase(c.step);
-        Lcg reference = o.Random();
-        double p = o.Phase();
-        double expected = c.raw(p, reference);
-        o.Sample(c.kind);
-        EXPECT_EQ(o.LastValue(), expected) << "kind " << c.kind << " at phase " << p;
+    const int at[] = {1, 101, 4410, 17640};
+    for (const KindCase& c : cases) {
+        Oscillator o(1);
+        int next = 0;
+        for (int i = 0; i <= at[3]; ++i) {
+            const double out = o.Sample(c.kind);
+            if (i == at[next]) {
+                EXPECT_EQ(out, c.at[next]) << "kind " << c.kind << ", sample " << i;
+                ++next;
+            }
+            o.Advance(c.kind, 441.0, kDt);
+        }
     }
 }
 
-TEST(Oscillator, RawRangesOverALongRun) {
-    struct Range {
-        int kind;
-        double low, high;
-    };
-    // The noisy ramp A reaches 1.2: the reason samples saturate before they are stored.
-    const Range ranges[] = {{1, -0.8, 1.2},  {19, -0.7, 0.7},   {5, -1.0, 1.0},  {22, -0.9, 0.9},
-                            {2, -0.5, 0.5},  {10, -0.75, 0.75}, {12, -1.0, 1.0}, {3, -0.75, 0.75},
-                            {13, -1.0, 1.0}, {16, -0.9, 0.9}};
-    for (const Range& range : ranges) {
-        Oscillator o(7);
-        double low = 0.0, high = 0.0;
-        for (int i = 0; i < 200000; ++i) {
-            o.Sample(range.kind);
-            // Past the first 0.2 s, where a rise's near-zero steps and their jitter can take
-            // the phase below 0, and the ramps beyond their range with it.
-            if (i > 8820) {
-                low = std::min(low, o.LastValue());
-                high = std::max(high, o.LastValue());
-            }
-            o.Advance(range.kind, 1234.5, kDt);
-        }
-        EXPECT_GE(low, range.low - 1e-12) << "kind " << range.kind;
-        EXPECT_LE(high, range.high + 1e-12) << "kind " << range.kind;
-        EXPECT_LT(low, range.low * 0.8) << "kind " << range.kind << " never goes near its low end";
-        EXPECT_GT(high, range.high * 0.8) << "kind " << range.kind << " never goes near its high end";
-    }
+TEST(Oscillator, AFreshTriangleStartsSilent) {
+    Oscillator o(1);
+    EXPECT_EQ(o.Sample(0), 0.0);
 }
 
 struct EnvelopeCase {
     int kind;
     double age;
     double gain;
+    double fullAge;  // an age where the kind's gain is 1
 };
 
-// The fade-ins, decay and tremolo as gains on the raw value at a given age.
+// The fade-ins, decay and tremolo as gains at a given age: two oscillators alike but for their
+// age give the same raw value, one of them at full gain.
 TEST(Oscillator, EnvelopeGains) {
     const EnvelopeCase cases[] = {
-        {0, 0.0, 0.0},
-        {0, 0.01, 0.5},
-        {0, 0.02, 1.0},
-        {2, 0.01, 0.5},
-        {4, 0.01, 0.5},
-        {6, 0.019, 0.95},
-        {9, 0.01, 0.5},
-        {11, 0.03, 1.0},
-        {7, 0.1, 0.5},
-        {7, 0.2, 1.0},
-        {17, 0.05, 0.5},
-        {18, 0.1, 1.0},
-        {5, 0.2, 0.4},
-        {5, 0.399, 0.798},
-        {23, 0.4, 1.0},
-        {21, 0.2, 0.5},
-        {22, 0.2, 0.5},
-        {24, 0.3, 0.75},
-        {25, 0.4, 1.0},
-        {3, 0.0, 1.0},
-        {3, 0.25, 0.5},
-        {3, 0.5, 0.0},
-        {3, 0.7, 0.0},
-        {8, 0.0, 1.0},
-        {8, 0.05, 32500.0 / 35000.0},
-        {8, 0.1, 30000.0 / 35000.0},
-        {8, 0.199, 25050.0 / 35000.0},
-        {8, 0.2, 1.0},
-        {8, 0.35, 27500.0 / 35000.0},
-        {1, 0.05, 1.0},
-        {10, 0.0, 1.0},
-        {13, 0.0, 1.0},
-        {14, 0.0, 1.0},
-        {19, 0.0, 1.0},
-        {20, 0.05, 1.0},
-        {26, 0.0, 1.0},
-        {30, 0.0, 1.0},
+        {0, 0.0, 0.0, 1.0},
+        {0, 0.01, 0.5, 1.0},
+        {0, 0.02, 1.0, 1.0},
+        {2, 0.01, 0.5, 1.0},
+        {4, 0.01, 0.5, 1.0},
+        {6, 0.019, 0.95, 1.0},
+        {9, 0.01, 0.5, 1.0},
+        {11, 0.03, 1.0, 1.0},
+        {7, 0.1, 0.5, 1.0},
+        {7, 0.2, 1.0, 1.0},
+        {17, 0.05, 0.5, 1.0},
+        {18, 0.1, 1.0, 1.0},
+        {5, 0.2, 0.4, 1.0},
+        {5, 0.399, 0.798, 1.0},  // slope 2 over 0.4 s: 0.8 at most, then 1
+        {23, 0.4, 1.0, 1.0},
+        {21, 0.2, 0.5, 1.0},
+        {22, 0.2, 0.5, 1.0},
+        {24, 0.3, 0.75, 1.0},
+        {25, 0.4, 1.0, 1.0},
+        {3, 0.25, 0.5, 0.0},
+        {3, 0.5, 0.0, 0.0},
+        {3, 0.7, 0.0, 0.0},
+        {8, 0.05, 32500.0 / 35000.0, 0.0},
+        {8, 0.1, 30000.0 / 35000.0, 0.0},
+        {8, 0.199, 25050.0 / 35000.0, 0.0},
+        {8, 0.2, 1.0, 0.0},
+        {8, 0.35, 27500.0 / 35000.0, 0.0},
+        {1, 0.05, 1.0, 1.0},
+        {13, 0.0, 1.0, 1.0},
+        {14, 0.0, 1.0, 1.0},
+        {19, 0.0, 1.0, 1.0},
+        {26, 0.0, 1.0, 1.0},
+        {30, 0.0, 1.0, 1.0},
     };
     for (const EnvelopeCase& c : cases) {
-        // Start past a wrap so that held noise has a value, at a phase where ramps are not 0.
-        Oscillator o = AtPhase(1.3);
+        // Past a wrap, so that held noise has a value, at a phase where the ramps are not 0.
+        Oscillator o = AtPhase(1.3), full = AtPhase(1.3);
         AgeTo(o, c.kind, c.age);
-        double out = o.Sample(c.kind);
-        ASSERT_EQ(o.Age(), c.age);
-        EXPECT_NEAR(out, o.LastValue() * c.gain, 1e-12) << "kind " << c.kind << " at age " << c.age;
+        AgeTo(full, c.kind, c.fullAge);
+        const double raw = full.Sample(c.kind);
+        ASSERT_NE(raw, 0.0) << "kind " << c.kind;
+        EXPECT_NEAR(o.Sample(c.kind), raw * c.gain, 1e-12) << "kind " << c.kind << " at age " << c.age;
     }
 }
 
+// Kind 12: at age 0 after a wrap the held value halved plus the tail's noise; from 0.5 s the
+// tail alone; from 1.0 s silence.
 TEST(Oscillator, DecayWithNoiseTail) {
-    // At age 0 after a wrap: the held value 2r - 1, then the envelope's draw for the tail.
     Oscillator o = AtPhase(1.5);
-    Lcg reference = o.Random();
-    double v = 2.0 * R(reference.Next()) - 1.0;
-    double tail = 0.1 * R(reference.Next()) * (1.0 - 0.0);
-    EXPECT_EQ(o.Sample(12), (0.5 - 0.0) * v + tail);
-
-    // Between 0.5 s and 1.0 s only the tail sounds, at most 0.05 and shrinking.
+    EXPECT_EQ(o.Sample(12), -0.44239020966216008);
     Oscillator late = AtPhase(1.5);
     AgeTo(late, 12, 0.7);
-    Lcg lateReference = late.Random();
-    EXPECT_EQ(late.Sample(12), 0.0 + 0.1 * R(lateReference.Next()) * (1.0 - 0.7));
-
-    // From 1.0 s on: silence, and no draw.
+    EXPECT_EQ(late.Sample(12), 0.0057991271706289878);
     Oscillator done = AtPhase(1.5);
     AgeTo(done, 12, 1.0);
-    Lcg before = done.Random();
     EXPECT_EQ(done.Sample(12), 0.0);
-    EXPECT_EQ(DrawsBetween(before, done.Random()), 0);
+
+    // Over a whole second and more: the tail stays within 0.05 and ends at 1.0 s.
+    Oscillator run(4);
+    for (int i = 0; i < 50000; ++i) {
+        const double out = run.Sample(12);
+        if (i > 22051 && i < 44099) {
+            ASSERT_LE(std::abs(out), 0.05) << "sample " << i;
+        }
+        if (i > 44101) {
+            ASSERT_EQ(out, 0.0) << "sample " << i;
+        }
+        run.Advance(12, 441.0, kDt);
+    }
 }
 
+// Kinds 15 and 16: noise only at age 0, the raw value fading in with less noise until 0.1 s,
+// then the raw value alone.
 TEST(Oscillator, NoisyAttack) {
-    for (int kind : {15, 16}) {
-        // At age 0 the raw value is multiplied by 0: noise only.
-        Oscillator o(3);
-        o.Sample(kind);  // kind 16's grain draws nothing here: no phase has been travelled
-        Oscillator fresh(3);
-        Lcg reference = fresh.Random();
-        if (kind == 15)
-            reference.Next();  // the noisy ramp's own draw
-        double attack = R(reference.Next()) * ((0.1 - 0.0) * 8.0) - 0.04;
-        EXPECT_EQ(fresh.Sample(kind), o.LastValue() * (0.0 * 10.0) + attack) << kind;
-
-        Oscillator mid(3);
-        AgeTo(mid, kind, 0.05);
-        Lcg before = mid.Random();
-        double out = mid.Sample(kind);
-        Lcg after = before;
-        if (kind == 15)
-            after.Next();
-        double midAttack = R(after.Next()) * ((0.1 - 0.05) * 8.0) - 0.04;
-        EXPECT_EQ(out, mid.LastValue() * (0.05 * 10.0) + midAttack) << kind;
-
-        Oscillator done(3);
-        AgeTo(done, kind, 0.1);
-        double late = done.Sample(kind);
-        EXPECT_EQ(late, done.LastValue()) << kind;
-    }
-}
-
-struct DrawCase {
-    int kind;
-    double startStep;  // AtPhase
-    double age;        // AgeTo, or < 0 for a fresh clock
-    int sampleDraws;
-    int advanceDraws;
-};
-
-// Draws are taken only where a formula uses one, so a seed reproduces every sample.
-TEST(Oscillator, DrawsOnlyWhereAFormulaUsesOne) {
-    const DrawCase cases[] = {
-        {0, 0.5, -1, 0, 0},    {1, 0.5, -1, 1, 1},   {2, 0.5, -1, 0, 0},   {2, 1.5, -1, 1, 0},
-        {3, 0.0, -1, 0, 1},    {3, 0.5, -1, 2, 1},   {4, 0.5, -1, 0, 0},   {5, 0.5, -1, 1, 1},
-        {8, 0.5, -1, 0, 0},    {10, 1.5, -1, 1, 0},  {12, 0.5, -1, 1, 0},  {12, 1.5, -1, 2, 0},
-        {12, 0.5, 0.99, 1, 0}, {12, 0.5, 1.0, 0, 0}, {13, 0.0, -1, 0, 0},  {13, 0.5, -1, 2, 0},
-        {14, 0.5, -1, 0, 0},   {15, 0.5, -1, 2, 0},  {15, 0.5, 0.1, 1, 0}, {16, 0.0, -1, 1, 0},
-        {16, 0.2, -1, 2, 0},   {16, 0.5, 0.1, 0, 0}, {19, 0.5, -1, 1, 1},  {20, 0.5, 0.2, 1, 1},
-        {21, 0.5, -1, 0, 0},   {22, 0.5, -1, 1, 1},  {23, 0.5, -1, 1, 1},  {24, 0.5, -1, 1, 1},
-        {26, 0.5, -1, 0, 0},   {27, 1.5, -1, 0, 0},  {30, 0.5, -1, 0, 0},  {31, 1.5, -1, 0, 0},
-        {-1, 1.5, -1, 0, 0},
+    struct Case {
+        int kind;
+        double atZero, atHalf, atEnd;
     };
-    for (const DrawCase& c : cases) {
-        Oscillator o = AtPhase(c.startStep);
-        if (c.age >= 0)
-            AgeTo(o, c.kind, c.age);
-        Lcg before = o.Random();
-        o.Sample(c.kind);
-        Lcg mid = o.Random();
-        o.Advance(c.kind, 100.0, kDt);
-        EXPECT_EQ(DrawsBetween(before, mid), c.sampleDraws) << "Sample of kind " << c.kind;
-        EXPECT_EQ(DrawsBetween(mid, o.Random()), c.advanceDraws) << "Advance of kind " << c.kind;
-    }
-}
-
-struct StepCase {
-    int kind;
-    double age;
-    // The expected phase step for a plain step s, with the draws of the generator.
-    std::function<double(double s, double a, Lcg& r)> step;
-};
-
-TEST(Oscillator, StepModifiers) {
-    const StepCase cases[] = {
-        {0, 0.0, [](double s, double, Lcg&) { return s; }},
-        {1, 0.0, [](double s, double, Lcg& r) { return s + J(r.Next()) * 0.01; }},
-        {22, 0.3, [](double s, double, Lcg& r) { return s + J(r.Next()) * 0.01; }},
-        {3, 0.0, [](double s, double, Lcg& r) { return s + J(r.Next()) * 0.0001; }},
-        {5, 0.0, [](double s, double, Lcg& r) { return s + J(r.Next()) * 0.05; }},
-        {23, 0.0, [](double s, double, Lcg& r) { return s + J(r.Next()) * 0.05; }},
-        // Fall: twice the frequency at the start, the curve's own from 0.1 s.
-        {15, 0.0, [](double s, double, Lcg&) { return 2.0 * s; }},
-        {16, 0.05, [](double s, double a, Lcg&) { return s + (0.1 - a) * s * 10.0; }},
-        {15, 0.1, [](double s, double, Lcg&) { return s; }},
-        // Rise, then jitter: from 0 to the curve's frequency at 0.1 s.
-        {19, 0.0, [](double, double, Lcg& r) { return 0.0 + J(r.Next()) * 0.01; }},
-        {20, 0.05,
-         [](double s, double a, Lcg& r) { return (s - (0.1 - a) * s * 10.0) + J(r.Next()) * 0.01; }},
-        {19, 0.1, [](double s, double, Lcg& r) { return s + J(r.Next()) * 0.01; }},
-        // Kind 24: jitter, then the fall of the jittered step.
-        {24, 0.0,
-         [](double s, double a, Lcg& r) {
-             double j = s + J(r.Next()) * 0.01;
-             return j + (0.1 - a) * j * 10.0;
-         }},
-        // Slow rise: from 0 to the curve's frequency at 0.2 s.
-        {21, 0.0, [](double, double, Lcg&) { return 0.0; }},
-        {25, 0.1, [](double s, double, Lcg&) { return 0.5 * s; }},
-        {26, 0.2, [](double s, double, Lcg&) { return s; }},
-        {28, 0.0, [](double s, double, Lcg&) { return s; }},
-        {31, 0.0, [](double s, double, Lcg&) { return s; }},
-    };
-    for (const StepCase& c : cases) {
-        Oscillator o = AtPhase(0.3);
-        AgeTo(o, c.kind, c.age);
-        o.Sample(c.kind);
-        double before = o.Phase();
-        Lcg reference = o.Random();
-        double s = 441.0 * kDt;
-        double expected = before + c.step(s, c.age, reference);
-        o.Advance(c.kind, 441.0, kDt);
-        EXPECT_NEAR(o.Phase(), expected, 1e-15) << "kind " << c.kind << " at age " << c.age;
-        EXPECT_EQ(o.PrevPhase(), before);
-        EXPECT_EQ(o.Random().State(), reference.State()) << "kind " << c.kind;
-        EXPECT_DOUBLE_EQ(o.Age(), c.age + kDt);
+    for (Case c : {Case{15, 0.13568895535142064, 0.38443311868648333, 0.62691122165593427},
+                   Case{16, -0.038828089236121709, -0.12715552232428967, -0.34999999999999998}}) {
+        Oscillator fresh(3), half(3), end(3);
+        EXPECT_EQ(fresh.Sample(c.kind), c.atZero) << c.kind;
+        AgeTo(half, c.kind, 0.05);
+        EXPECT_EQ(half.Sample(c.kind), c.atHalf) << c.kind;
+        AgeTo(end, c.kind, 0.1);
+        EXPECT_EQ(end.Sample(c.kind), c.atEnd) << c.kind;
     }
 }
 
@@ -357,24 +217,24 @@ TEST(Oscillator, PhaseWrapsPastOneOnly) {
     struct Case {
         double first, second;
         double phase;
-        int wrapped;
+        bool wrapped;
     };
     const Case cases[] = {
-        {2.5, 0.0, 0.5, 1},   {1.0, 0.0, 1.0, 0},     {0.5, 0.5, 1.0, 0},
-        {0.75, 0.5, 0.25, 1}, {0.25, -0.5, -0.25, 0}, {0.5, -3.0, -2.5, 0},
+        {2.5, 0.0, 0.5, true},   {1.0, 0.0, 1.0, false},     {0.5, 0.5, 1.0, false},
+        {0.75, 0.5, 0.25, true}, {0.25, -0.5, -0.25, false}, {0.5, -3.0, -2.5, false},
     };
     for (const Case& c : cases) {
         Oscillator o(1);
         o.Advance(27, c.first, 1.0);
         if (c.second != 0.0)
             o.Advance(27, c.second, 1.0);
-        EXPECT_EQ(o.Phase(), c.phase) << c.first << " then " << c.second;
-        EXPECT_EQ(o.Wrapped(), c.wrapped) << c.first << " then " << c.second;
+        EXPECT_EQ(PhaseSeen(o), c.phase) << c.first << " then " << c.second;
+        EXPECT_EQ(WrapSeen(o), c.wrapped) << c.first << " then " << c.second;
     }
 }
 
-// Whole cycles are taken off at once; that must equal taking 1.0 off until the phase is at
-// most 1.0, and it must end for steps that repeated subtraction could never bring down.
+// Whole cycles are taken off at once; that must equal taking 1.0 off until the phase is at most
+// 1.0, and it must end for steps that repeated subtraction could never bring down.
 TEST(Oscillator, WrapEqualsRepeatedSubtraction) {
     std::mt19937_64 random(12345);
     std::uniform_real_distribution<double> exponent(0.0, 4.0);
@@ -388,36 +248,48 @@ TEST(Oscillator, WrapEqualsRepeatedSubtraction) {
             expected -= 1.0;
         Oscillator o(1);
         o.Advance(27, step, 1.0);
-        ASSERT_EQ(o.Phase(), expected) << "step " << step;
-        ASSERT_EQ(o.Wrapped(), step > 1.0 ? 1 : 0);
+        ASSERT_EQ(PhaseSeen(o), (expected - 0.5) + 0.5) << "step " << step;
+        ASSERT_EQ(WrapSeen(o), step > 1.0) << "step " << step;
     }
     Oscillator huge(1);
     huge.Advance(27, 1e300, 1.0);
-    EXPECT_EQ(huge.Wrapped(), 1);
-    EXPECT_GE(huge.Phase(), 0.0);
-    EXPECT_LE(huge.Phase(), 1.0);
+    EXPECT_TRUE(WrapSeen(huge));
+    EXPECT_GE(PhaseSeen(huge), 0.0);
+    EXPECT_LE(PhaseSeen(huge), 1.0);
     Oscillator infinite(1);
     infinite.Advance(27, std::numeric_limits<double>::infinity(), 1.0);
-    EXPECT_TRUE(std::isnan(infinite.Phase()));
+    EXPECT_TRUE(std::isnan(PhaseSeen(infinite)));
+}
+
+// At a low frequency the jitter of kind 1 can make the step negative: the phase dips below 0
+// and is not raised.
+TEST(Oscillator, JitterCanTakeThePhaseBelowZero) {
+    Oscillator o(0);  // its second draw, the jitter's, is below the middle
+    o.Sample(1);
+    o.Advance(1, 10.0, kDt);
+    EXPECT_EQ(PhaseSeen(o) - 0.5, -0.50506165134673775);
 }
 
 TEST(Oscillator, HeldNoiseChangesOncePerCycle) {
     // 441 Hz at 44100 Hz: a new value on the first sample after each wrap, held between.
     Oscillator o(5);
     int changes = 0;
-    int firstChange = -1;
+    int firstChange = -1, lastChange = -1;
     double held = 0.0;
     for (int i = 0; i < 1000; ++i) {
-        int wrappedBefore = o.Wrapped();
-        o.Sample(2);
-        if (o.LastValue() != held) {
-            EXPECT_EQ(wrappedBefore, 1) << "sample " << i;
-            ++changes;
+        const double out = o.Sample(10);
+        if (out != held) {
+            if (lastChange >= 0) {
+                EXPECT_GE(i - lastChange, 99) << "sample " << i;
+                EXPECT_LE(i - lastChange, 101) << "sample " << i;
+            }
             if (firstChange < 0)
                 firstChange = i;
-            held = o.LastValue();
+            lastChange = i;
+            ++changes;
+            held = out;
         }
-        o.Advance(2, 441.0, kDt);
+        o.Advance(10, 441.0, kDt);
     }
     EXPECT_GE(firstChange, 100);
     EXPECT_LE(firstChange, 101);
@@ -425,71 +297,65 @@ TEST(Oscillator, HeldNoiseChangesOncePerCycle) {
     EXPECT_LE(changes, 10);
 }
 
-TEST(Oscillator, ChangeOfKindRestartsTheClockAndKeepsTheHeldValue) {
+TEST(Oscillator, AChangeOfKindRestartsTheClockAndKeepsTheHeldValue) {
     Oscillator o(9);
-    o.Sample(1);
-    double kind1Raw = o.LastValue();
+    const double kind1 = o.Sample(1);  // no envelope: the raw value itself
+    EXPECT_EQ(kind1, 0.4016602069154942);
     o.Advance(1, 10.0, kDt);
-    o.Advance(1, 10.0, kDt);  // age grows; no wrap at this frequency
-    ASSERT_EQ(o.Wrapped(), 0);
-    EXPECT_EQ(o.Sample(2), 0.0);  // fade-in gain 0 at age 0
-    EXPECT_EQ(o.Age(), 0.0);
-    EXPECT_EQ(o.LastValue(), kind1Raw);
+    o.Advance(1, 10.0, kDt);      // no wrap at this frequency
+    EXPECT_EQ(o.Sample(2), 0.0);  // fade-in at age 0
+    o.Advance(2, 10.0, kDt);
+    EXPECT_EQ(o.Sample(2), 0.0004553970599948914);  // kind 1's value, at a gain of 50 * 1/44100
 
     // Kinds without a recipe still count as a change of kind.
-    o.Advance(2, 10.0, 0.5);
-    EXPECT_EQ(o.Sample(28), 0.0);
-    EXPECT_EQ(o.Age(), 0.0);
-    EXPECT_EQ(o.LastKind(), 28);
+    Oscillator settled = AtPhase(0.3);
+    AgeTo(settled, 4, 0.5);
+    EXPECT_EQ(settled.Sample(4), 0.3 - 0.5);  // a rising ramp past its fade-in
+    EXPECT_EQ(settled.Sample(28), 0.0);
+    EXPECT_EQ(settled.Sample(4), 0.0);  // its fade-in starts again
 }
 
+// Reset in the middle of kind 3: its decay starts again at full gain and its grain offsets are
+// cleared, while the phase runs on. Beside it the same oscillator without the reset.
 TEST(Oscillator, ResetRestartsEnvelopeAndGrainButNotThePhase) {
     Oscillator o(11);
-    for (int i = 0; i < 4410; ++i) {  // 0.1 s of kind 3
+    for (int i = 0; i < 4410; ++i) {  // 0.1 s
         o.Sample(3);
         o.Advance(3, 3000.0, kDt);
     }
-    ASSERT_NE(o.NoiseA(), 0.0);
-    double phase = o.Phase();
-    double prevPhase = o.PrevPhase();
-    int wrapped = o.Wrapped();
+    Oscillator untouched = o;
     o.Reset();
-    EXPECT_EQ(o.Age(), 0.0);
-    EXPECT_EQ(o.NoiseA(), 0.0);
-    EXPECT_EQ(o.NoiseB(), 0.0);
-    EXPECT_EQ(o.TravelA(), 0.0);
-    EXPECT_EQ(o.TravelB(), 0.0);
-    EXPECT_EQ(o.Phase(), phase);
-    EXPECT_EQ(o.PrevPhase(), prevPhase);
-    EXPECT_EQ(o.Wrapped(), wrapped);
-    EXPECT_EQ(o.LastKind(), 3);
-    // Full gain again: the decay restarts at (0.5 - 0) * 2.
-    double out = o.Sample(3);
-    EXPECT_EQ(out, o.LastValue());
+    EXPECT_EQ(o.Sample(3), 0.068161420622706775);
+    EXPECT_EQ(untouched.Sample(3), -0.12079603822030271);
+    o.Advance(3, 3000.0, kDt);
+    untouched.Advance(3, 3000.0, kDt);
+    EXPECT_EQ(o.Sample(3), 0.12627203158970265);
+    EXPECT_EQ(untouched.Sample(3), -0.074298755754337961);
 }
 
+// The grain kinds count the phase travelled by their own samples only, also across a wrap.
 TEST(Oscillator, GrainCountsOnlyTheTravelOfItsOwnSamples) {
-    Oscillator o(13);
-    o.Sample(13);                 // nothing travelled yet
-    o.Advance(13, 0.2, 1.0);      // phase 0.2
-    o.Sample(0);                  // another kind: its travel is not counted
-    o.Advance(0, 0.2, 1.0);       // phase 0.4
-    o.Sample(13);                 // counts only 0.4 - 0.2
-    EXPECT_EQ(o.TravelA(), 0.2);  // below A's threshold of 0.3
-    EXPECT_EQ(o.TravelB(), 0.0);  // past B's 0.01: redrawn and cleared
-    EXPECT_NE(o.NoiseB(), 0.0);
+    Oscillator other(13), own(13);
+    other.Sample(13);
+    other.Advance(13, 0.2, 1.0);
+    other.Sample(0);  // another kind: its travel is not counted
+    other.Advance(0, 0.2, 1.0);
+    EXPECT_EQ(other.Sample(13), -0.1990112002929777);
+    own.Sample(13);
+    own.Advance(13, 0.2, 1.0);
+    own.Sample(13);
+    own.Advance(13, 0.2, 1.0);
+    EXPECT_EQ(own.Sample(13), 0.093783379619739371);
 
-    // Across a wrap the travel is phase + 1 - prevPhase.
-    Oscillator w(13);
-    w.Advance(27, 0.9, 1.0);
-    w.Advance(27, 0.4, 1.0);  // 1.3 wraps to about 0.3
-    ASSERT_EQ(w.Wrapped(), 1);
-    w.Sample(13);
-    EXPECT_EQ(w.TravelA(), 0.0);  // 0.4 > 0.3: redrawn
-    EXPECT_NE(w.NoiseA(), 0.0);
+    Oscillator wrap(13);
+    wrap.Advance(27, 0.9, 1.0);
+    wrap.Advance(27, 0.4, 1.0);  // 1.3 wraps to about 0.3: travel 0.4
+    EXPECT_EQ(wrap.Sample(13), -0.79613635670033878);
 }
 
-TEST(Oscillator, SameSeedSameSoundOtherSeedOther) {
+// Every kind in turn, 100 samples each: a draw taken or missed by any kind, also one that makes
+// no noise itself, changes the noise of those after it. The seed fixes the whole sound.
+TEST(Oscillator, EveryKindInTurnAtAFixedSeed) {
     auto run = [](std::uint32_t seed) {
         Oscillator o(seed);
         double sum = 0.0;
@@ -500,8 +366,8 @@ TEST(Oscillator, SameSeedSameSoundOtherSeedOther) {
         }
         return sum;
     };
-    EXPECT_EQ(run(42), run(42));
-    EXPECT_NE(run(42), run(43));
+    EXPECT_EQ(run(42), 0.019268947444289381);
+    EXPECT_EQ(run(43), -0.013904910839936831);
 }
 
 }  // namespace

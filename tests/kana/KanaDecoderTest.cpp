@@ -52,12 +52,11 @@ TEST(KanaDecoder, EmptyTextCountsNoKana) {
     EXPECT_EQ(sequence->Capacity(), 1);
 }
 
-TEST(KanaDecoder, SequenceCapacityAndCursorAfterDecode) {
+TEST(KanaDecoder, SequenceCapacityAfterDecode) {
     auto sequence = KanaDecoder().Decode(Sjis("ぎゅうにゅう").c_str());
     ASSERT_TRUE(sequence);
     EXPECT_EQ(sequence->Count(), 4);
     EXPECT_EQ(sequence->Capacity(), 5);
-    EXPECT_EQ(sequence->Position(), 5);  // one past the end marker
 }
 
 TEST(KanaDecoder, ALeadByteWithoutItsTrailIsRejected) {

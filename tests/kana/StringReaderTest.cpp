@@ -21,9 +21,8 @@ public:
     int lastOnsetSeen() const { return LastOnset(); }
 
 protected:
-    int Step(int, int prevCode, int code, int state, int nextState, double t) override {
+    void Step(int prevCode, int code, int state, int nextState, double t) override {
         steps.push_back({prevCode, code, state, nextState, t});
-        return 1;
     }
     void Reset() override { ++resets; }
 };
@@ -84,9 +83,20 @@ TEST(StringReader, StepTimesAreIOverNAndTheEndIsExactlyOne) {
     EXPECT_EQ(reader.resets, 1);
 }
 
-TEST(StringReader, EndStepIsExactlyOneForEveryLengthATextCanHave) {
-    for (int n = 1; n <= 41; ++n)
-        EXPECT_EQ((1.0 / n) * n, 1.0) << n;
+// The end marker's step comes at exactly 1.0 for every length a text can have: the curves are
+// drawn to their last point.
+TEST(StringReader, TheEndStepIsExactlyOneAtEveryLength) {
+    std::string text;
+    for (int n = 1; n <= 40; ++n) {
+        text += "か";
+        auto sequence = KanaDecoder().Decode(Sjis(text).c_str());
+        ASSERT_TRUE(sequence);
+        TimeCurve curve(10000);
+        RecordingReader reader;
+        ASSERT_TRUE(reader.Run(*sequence, curve));
+        ASSERT_EQ(reader.steps.size(), static_cast<std::size_t>(n + 1));
+        EXPECT_EQ(reader.steps.back().t, 1.0) << n << " kana";
+    }
 }
 
 TEST(StringReader, ACodeOutsideEveryClassIsRejected) {
