@@ -4,9 +4,13 @@
 // the first differing sample reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "AmplitudeReader.h"
 #include "KanaDecoder.h"
@@ -75,6 +79,72 @@ std::uint64_t Fingerprint(const WaveBuffer& wave) {  // FNV-1a over the whole im
     return h;
 }
 
+// The same sounds block by block, so that a change can be found in time: the header, then each
+// run of kBlockSamples samples, each with a 32-bit FNV-1a fingerprint, one a line in
+// tests/engine/golden/NAME.txt. tests/engine/write-golden-blocks writes the files afresh.
+constexpr int kBlockSamples = 256;
+
+std::vector<std::uint32_t> BlockFingerprints(const WaveBuffer& wave) {
+    std::vector<std::uint32_t> blocks;
+    const std::size_t blockBytes = static_cast<std::size_t>(kBlockSamples * wave.BytesPerSample());
+    const std::size_t size = static_cast<std::size_t>(wave.ImageSize());
+    std::size_t from = 0;
+    while (from < size) {
+        const std::size_t to = from == 0 ? WaveBuffer::kHeaderSize : std::min(size, from + blockBytes);
+        std::uint32_t h = 2166136261u;
+        for (std::size_t k = from; k < to; ++k)
+            h = (h ^ wave.Image()[k]) * 16777619u;
+        blocks.push_back(h);
+        from = to;
+    }
+    return blocks;
+}
+
+std::string GoldenFile(const GoldenCase& c) {
+    return std::string(POMURON_GOLDEN_DIR) + "/" + c.name + ".txt";
+}
+
+// Empty when every block matches its golden fingerprint; otherwise the first block that does
+// not, by its samples and their times.
+std::string FirstChangedBlock(const GoldenCase& c, const WaveBuffer& wave) {
+    std::ifstream in(GoldenFile(c));
+    if (!in)
+        return "no golden blocks in " + GoldenFile(c);
+    std::vector<std::uint32_t> golden;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            golden.push_back(static_cast<std::uint32_t>(std::stoul(line, nullptr, 16)));
+    const std::vector<std::uint32_t> blocks = BlockFingerprints(wave);
+    for (std::size_t b = 0; b < std::max(blocks.size(), golden.size()); ++b) {
+        if (b < blocks.size() && b < golden.size() && blocks[b] == golden[b])
+            continue;
+        if (b == 0)
+            return "the header differs";
+        if (b >= blocks.size() || b >= golden.size())
+            return "the sound is " + std::to_string(blocks.size() - 1) + " blocks long, not " +
+                   std::to_string(golden.size() - 1);
+        const long first = static_cast<long>(b - 1) * kBlockSamples;
+        const long last = std::min<long>(first + kBlockSamples, wave.SampleCount()) - 1;
+        char text[200];
+        std::snprintf(text, sizeof text, "the first difference is in samples %ld to %ld (%.4f s to %.4f s)",
+                      first, last, static_cast<double>(first) / wave.SampleRate(),
+                      static_cast<double>(last) / wave.SampleRate());
+        return text;
+    }
+    return {};
+}
+
+void WriteGoldenBlocks(const GoldenCase& c, const WaveBuffer& wave) {
+    std::ofstream out(GoldenFile(c), std::ios::trunc);
+    out << "# " << c.name << ": the header, then blocks of " << kBlockSamples
+        << " samples; FNV-1a 32-bit, written by tests/engine/write-golden-blocks\n";
+    char line[16];
+    for (std::uint32_t h : BlockFingerprints(wave)) {
+        std::snprintf(line, sizeof line, "%08x\n", h);
+        out << line;
+    }
+}
+
 // The pipeline in its plainest form: the four readers one after the other, then the plain loop.
 void ReferenceRender(const RenderParams& p, WaveBuffer& wave) {
     auto sequence = KanaDecoder().Decode(p.text.c_str());
@@ -106,7 +176,12 @@ TEST_P(GoldenRender, NeverChangesForItsSeed) {
     const GoldenCase& c = GetParam();
     WaveBuffer wave;
     ASSERT_EQ(RenderSound(ParamsOf(c), wave).status, RenderStatus::Complete);
-    EXPECT_EQ(Fingerprint(wave), c.fingerprint) << std::hex << "0x" << Fingerprint(wave) << "ull";
+    if (std::getenv("POMURON_WRITE_GOLDEN_BLOCKS"))
+        WriteGoldenBlocks(c, wave);
+    const std::string where = FirstChangedBlock(c, wave);
+    EXPECT_EQ(Fingerprint(wave), c.fingerprint) << std::hex << "0x" << Fingerprint(wave) << "ull; "
+                                                << (where.empty() ? "every block matches" : where);
+    EXPECT_EQ(where, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, GoldenRender, ::testing::ValuesIn(kCases),
