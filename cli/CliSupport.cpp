@@ -62,6 +62,12 @@ std::optional<std::uint32_t> ParseSeed(const std::string& text) {
     return value;
 }
 
+Failure ParseSeedOption(const std::string& value, std::optional<std::uint32_t>& seed) {
+    if (!(seed = ParseSeed(value)))
+        return Usage("--seed needs a whole number from 0 to 4294967295, not '" + value + "'");
+    return {};
+}
+
 void ArgList::Settle() {
     attached.reset();
     option = false;

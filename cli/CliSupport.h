@@ -33,6 +33,8 @@ int Report(std::ostream& err, const char* prefix, const Failure& failure);
 std::optional<int> ParseInt(const std::string& text);
 // A whole-string seed, 0 to 4294967295, or nothing.
 std::optional<std::uint32_t> ParseSeed(const std::string& text);
+// The value of --seed into seed, or a usage failure that says what --seed takes.
+Failure ParseSeedOption(const std::string& value, std::optional<std::uint32_t>& seed);
 
 inline bool IsHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";

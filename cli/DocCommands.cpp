@@ -48,9 +48,8 @@ int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed
                 return cli::Report(err, prefix, failure);
             if (arg == "-o") {
                 parsed.output = value;
-            } else if (!(parsed.seed = cli::ParseSeed(value))) {
-                err << prefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
-                return 2;
+            } else if (Failure failure = cli::ParseSeedOption(value, parsed.seed)) {
+                return cli::Report(err, prefix, failure);
             }
             continue;
         }

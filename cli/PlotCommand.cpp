@@ -1,6 +1,5 @@
 // pomuron-cli plot: the picture of a sound as an SVG file, drawn from the window's plot model.
 #include <cstdint>
-#include <ctime>
 #include <optional>
 
 #include "AtomicFile.h"
@@ -8,11 +7,11 @@
 #include "CliSupport.h"
 #include "Cp932.h"
 #include "PlotModel.h"
+#include "RenderOptions.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
 #include "SoundOptions.h"
 #include "SvgPlot.h"
-#include "Trace.h"
 
 namespace {
 
@@ -51,28 +50,21 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SoundOptions sound;
+    cli::RenderOptions render;
     std::optional<std::string> output;
-    std::optional<std::uint32_t> seed;
     int width = kDefaultWidth, height = kDefaultHeight;
-    bool traceOn = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
             PrintUsage(out);
             return 0;
         }
-        if (list.IsOption() && (arg == "-o" || arg == "--seed" || arg == "--size")) {
+        if (list.IsOption() && (arg == "-o" || arg == "--size")) {
             std::string value;
             if (Failure failure = list.Value(value))
                 return cli::Report(err, kPrefix, failure);
             if (arg == "-o") {
                 output = value;
-            } else if (arg == "--seed") {
-                if (!(seed = cli::ParseSeed(value))) {
-                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value
-                        << "'\n";
-                    return 2;
-                }
             } else {
                 auto size = ParseSize(value);
                 if (!size || size->first < kMinSide || size->first > kMaxSide || size->second < kMinSide ||
@@ -86,14 +78,11 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
             continue;
         }
-        if (list.IsOption() && arg == "--trace") {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, kPrefix, failure);
-            traceOn = true;
-            continue;
-        }
         bool taken = false;
-        if (Failure failure = sound.Take(list, taken))
+        Failure failure = render.Take(list, taken);
+        if (!failure && !taken)
+            failure = sound.Take(list, taken);
+        if (failure)
             return cli::Report(err, kPrefix, failure);
         if (!taken) {
             err << kPrefix << "unknown option '" << arg << "' (see --help)\n";
@@ -108,22 +97,14 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CliSettings settings;
     if (Failure failure = sound.Build(settings))
         return cli::Report(err, kPrefix, failure);
-    RenderParams params =
-        MakeRenderParams(settings.Settings(), seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    const RenderParams params = MakeRenderParams(settings.Settings(), render.NoiseSeed());
     WaveBuffer wave;
     SoundCurves curves;
-    if (traceOn)
-        trace::SetOutput(stderr);
-    const RenderOutcome outcome = RenderSound(params, wave, &curves);
-    trace::Flush();
-    if (traceOn)
-        trace::SetOutput(nullptr);
-    if (Failure failure = RenderFailure(outcome))
+    std::string warning;
+    if (Failure failure = cli::RenderWithTrace(params, render.traceOn, wave, &curves, warning))
         return cli::Report(err, kPrefix, failure);
-    if (!outcome.readWhole)
-        err << kPrefix
-            << "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
-               "the sound is silent from there on\n";
+    if (!warning.empty())
+        err << kPrefix << warning << "\n";
 
     const PlotModel model = MakePlotModel(wave, curves, params.text);
     const std::string svg = PlotSvg(model, width, height, Cp932ToUtf8Lossy(params.text));

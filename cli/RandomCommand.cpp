@@ -44,11 +44,8 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
             if (Failure failure = list.Value(value))
                 return cli::Report(err, kPrefix, failure);
             if (arg == "--seed") {
-                if (!(seed = cli::ParseSeed(value))) {
-                    err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value
-                        << "'\n";
-                    return 2;
-                }
+                if (Failure failure = cli::ParseSeedOption(value, seed))
+                    return cli::Report(err, kPrefix, failure);
                 continue;
             }
             std::optional<int> parsed = cli::ParseInt(value);

@@ -1,7 +1,4 @@
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <optional>
 #include <thread>
 
@@ -9,10 +6,10 @@
 #include "Batch.h"
 #include "CliCommands.h"
 #include "CliSupport.h"
+#include "RenderOptions.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
 #include "SoundOptions.h"
-#include "Trace.h"
 #include "WaveBuffer.h"
 
 namespace {
@@ -35,47 +32,11 @@ void PrintUsage(std::ostream& out) {
         << cli::BatchHelp() << "  --help              show this text\n";
 }
 
-// True when the reading machine stopped before the end of the text (ーか): the readers then drew
-// only up to that kana and the rest of the sound is silent.
-bool StopsPartWay(const RenderOutcome& outcome) {
-    return outcome.status == RenderStatus::Complete && !outcome.readWhole;
-}
-
-// Trace lines go to standard error while alive, so that -o - keeps standard output for the sound.
-class TraceToStandardError {
-public:
-    explicit TraceToStandardError(bool on) : active(on) {
-        if (active)
-            trace::SetOutput(stderr);
-    }
-    ~TraceToStandardError() {
-        if (active)
-            trace::SetOutput(nullptr);
-    }
-    TraceToStandardError(const TraceToStandardError&) = delete;
-    TraceToStandardError& operator=(const TraceToStandardError&) = delete;
-
-private:
-    bool active;
-};
-
 // Renders settings into wave; a Sound failure when the sound cannot be made. warning: a note for a
 // sound that was made but is not what the text suggests.
 Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, WaveBuffer& wave,
                std::string& warning) {
-    RenderOutcome outcome{RenderStatus::Cancelled, {}};
-    {
-        TraceToStandardError tracing(traceOn);
-        outcome = RenderSound(MakeRenderParams(settings.Settings(), seed), wave);
-        trace::Flush();
-    }
-    if (Failure failure = RenderFailure(outcome))
-        return failure;
-    if (StopsPartWay(outcome))
-        warning =
-            "warning: the text cannot be read to its end as a sound word (ー at the start or after っ); "
-            "the sound is silent from there on";
-    return {};
+    return cli::RenderWithTrace(MakeRenderParams(settings.Settings(), seed), traceOn, wave, nullptr, warning);
 }
 
 // With the window's message for the same failure after the system's reason.
@@ -120,35 +81,25 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::u
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SoundOptions sound;
     cli::BatchOptions batch;
+    cli::RenderOptions render;
     std::optional<std::string> output;
-    std::optional<std::uint32_t> seed;
-    bool traceOn = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
             PrintUsage(out);
             return 0;
         }
-        if (list.IsOption() && (arg == "-o" || arg == "--seed")) {
+        if (list.IsOption() && arg == "-o") {
             std::string value;
             if (Failure failure = list.Value(value))
                 return cli::Report(err, kPrefix, failure);
-            if (arg == "-o") {
-                output = value;
-            } else if (!(seed = cli::ParseSeed(value))) {
-                err << kPrefix << "--seed needs a whole number from 0 to 4294967295, not '" << value << "'\n";
-                return 2;
-            }
-            continue;
-        }
-        if (list.IsOption() && arg == "--trace") {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, kPrefix, failure);
-            traceOn = true;
+            output = value;
             continue;
         }
         bool taken = false;
-        Failure failure = batch.Take(list, taken);
+        Failure failure = render.Take(list, taken);
+        if (!failure && !taken)
+            failure = batch.Take(list, taken);
         if (!failure && !taken)
             failure = sound.Take(list, taken);
         if (failure)
@@ -160,16 +111,16 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (Failure failure = batch.Check(output, "-o OUT.wav"))
         return cli::Report(err, kPrefix, failure);
-    const std::uint32_t noiseSeed = seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr));
+    const std::uint32_t noiseSeed = render.NoiseSeed();
     if (batch.outDir)
-        return RenderIntoFolder(sound, batch, noiseSeed, traceOn, err);
+        return RenderIntoFolder(sound, batch, noiseSeed, render.traceOn, err);
 
     CliSettings settings;
     if (Failure failure = sound.Build(settings))
         return cli::Report(err, kPrefix, failure);
     WaveBuffer wave;
     std::string warning;
-    if (Failure failure = Render(settings, noiseSeed, traceOn, wave, warning))
+    if (Failure failure = Render(settings, noiseSeed, render.traceOn, wave, warning))
         return cli::Report(err, kPrefix, failure);
     if (!warning.empty())
         err << kPrefix << warning << "\n";

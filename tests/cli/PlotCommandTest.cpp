@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CliErrors.h"
 #include "CliRun.h"
 #include "TempFolder.h"
 
@@ -40,12 +41,7 @@ TEST_F(PlotCommand, WritesTheSamePictureToAFileAndToStandardOutput) {
 }
 
 TEST_F(PlotCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
-    struct Case {
-        std::vector<std::string> args;  // after "plot"; "OUT" stands for the output path
-        int code;
-        const char* says;
-    };
-    const Case cases[] = {
+    const CliErrorCase cases[] = {
         {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana"},
         {{"", "-o", "OUT"}, 1, "empty"},
         {{"か", "--volume", "101", "-o", "OUT"}, 2, "--volume"},
@@ -64,20 +60,7 @@ TEST_F(PlotCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
         {{"-o", "OUT"}, 2, "TEXT"},
         {{"か", "--seed", "x", "-o", "OUT"}, 2, "--seed"},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> args = {"plot"};
-        std::string shown;
-        for (const std::string& a : c.args) {
-            args.push_back(a == "OUT" ? Path("out.svg") : a.rfind("MISSING", 0) == 0 ? Path(a) : a);
-            shown += " " + a;
-        }
-        CliRun r = RunTool(args);
-        EXPECT_EQ(r.code, c.code) << shown << ": " << r.err;
-        EXPECT_EQ(r.err.rfind("pomuron-cli plot: ", 0), 0u) << shown << ": " << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << ": " << r.err;
-        EXPECT_FALSE(fs::exists(Path("out.svg"))) << shown;
-    }
+    ExpectOneLineErrors("plot", cases, temp.Path(), "out.svg");
 }
 
 TEST_F(PlotCommand, HelpAndARejectionPartWay) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CliErrors.h"
 #include "CliRun.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
@@ -188,12 +189,7 @@ TEST_F(RenderCommand, HostileDocumentsAreRefusedWithAReason) {
 }
 
 TEST_F(RenderCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
-    struct Case {
-        std::vector<std::string> args;  // after "render"; "OUT" stands for the output path
-        int code;
-        const char* says;
-    };
-    const Case cases[] = {
+    const CliErrorCase cases[] = {
         {{"", "-o", "OUT"}, 1, "empty"},
         {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana"},
         {{"か😀", "-o", "OUT"}, 1, "U+1F600"},
@@ -218,22 +214,7 @@ TEST_F(RenderCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
         {{"か", "--seed", "4294967296", "-o", "OUT"}, 2, "--seed"},
         {{"--doc", "MISSING.pmr", "-o", "OUT"}, 1, "MISSING.pmr"},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> args = {"render"};
-        std::string shown;
-        for (const std::string& a : c.args) {
-            std::string arg = a == "OUT" ? Path("out.wav") : a.rfind("MISSING", 0) == 0 ? Path(a) : a;
-            args.push_back(arg);
-            shown += " " + a;
-        }
-        CliRun r = RunTool(args);
-        EXPECT_EQ(r.code, c.code) << shown << ": " << r.err;
-        EXPECT_EQ(r.err.rfind("pomuron-cli render: ", 0), 0u) << shown << ": " << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << ": " << r.err;
-        EXPECT_TRUE(r.out.empty()) << shown;
-        EXPECT_TRUE(fs::is_empty(folder)) << shown;
-    }
+    ExpectOneLineErrors("render", cases, temp.Path(), "out.wav");
 }
 
 // The real binary with a pipe for its standard output: a name that leads to the pipe (here a link

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& cp932) {
-    std::string utf8;
-    Failure failure = Cp932ToUtf8(cp932, utf8);
-    EXPECT_FALSE(failure) << failure.detail;
-    return utf8;
-}
-
 struct RomajiCase {
     const char* romaji;
     const char* kana;  // UTF-8; nullptr: refused

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string Utf8(const std::string& cp932) {
-    std::string utf8;
-    Failure failure = Cp932ToUtf8(cp932, utf8);
-    EXPECT_FALSE(failure) << failure.detail;
-    return utf8;
-}
-
 std::vector<int> Codes(const std::string& cp932) {
     std::vector<int> codes;
     auto sequence = KanaDecoder().Decode(cp932.c_str());

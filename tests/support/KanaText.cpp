@@ -12,6 +12,13 @@ std::string Sjis(const std::string& utf8) {
     return cp932;
 }
 
+std::string Utf8(const std::string& cp932) {
+    std::string utf8;
+    Failure failure = Cp932ToUtf8(cp932, utf8);
+    EXPECT_FALSE(failure) << failure.detail;
+    return utf8;
+}
+
 std::vector<int> DecodeCodes(const std::string& utf8) {
     auto sequence = KanaDecoder().Decode(Sjis(utf8).c_str());
     std::vector<int> codes;
