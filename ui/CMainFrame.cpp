@@ -24,9 +24,12 @@
 #include "CWaveformPanel.h"
 #include "DocumentFlow.h"
 #include "EditCommands.h"
+#include "ExampleLibrary.h"
 #include "FormScrollArea.h"
 #include "HelpManual.h"
+#include "KanaEdit.h"
 #include "SoundCommands.h"
+#include "SoundExplorer.h"
 #include "StatusPanes.h"
 #include "WindowTexts.h"
 
@@ -46,20 +49,49 @@ QList<MenuSpec> Menus() {
     using C = CommandId;
     return {
         {QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
-         {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, kSeparator, C::FileMru1, kSeparator,
-          C::AppExit}},
+         {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, kSeparator, C::SamplesMenu, kSeparator,
+          C::FileMru1, kSeparator, C::AppExit}},
         {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
          {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
         {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
-         {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave}},
+         {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave, kSeparator, C::HistoryBack,
+          C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::RomajiInput, C::KatakanaInput}},
         {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"), {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
         {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
 }
 
 // The toolbar's buttons, left to right; a zero entry is a separator.
-const CommandId kToolbar[] = {CommandId::FileNew,   CommandId::FileOpen, CommandId::FileSave,
-                              kSeparator,           CommandId::EditCut,  CommandId::EditCopy,
-                              CommandId::EditPaste, kSeparator,          CommandId::AppAbout};
+const CommandId kToolbar[] = {CommandId::FileNew,
+                              CommandId::FileOpen,
+                              CommandId::FileSave,
+                              kSeparator,
+                              CommandId::EditCut,
+                              CommandId::EditCopy,
+                              CommandId::EditPaste,
+                              kSeparator,
+                              CommandId::HistoryBack,
+                              CommandId::HistoryForward,
+                              CommandId::Suggest,
+                              CommandId::Vary,
+                              kSeparator,
+                              CommandId::AppAbout};
+
+// Romaji input and its katakana companion, remembered with the recent files; off at first.
+constexpr QLatin1StringView kRomajiKey("Input/Romaji");
+constexpr QLatin1StringView kKatakanaKey("Input/Katakana");
+
+// The example groups by their folders, as the サンプル menu names them.
+QString GroupTitle(const QString& folder) {
+    static const QMap<QString, const char*> titles = {
+        {QStringLiteral("impacts"), QT_TRANSLATE_NOOP("CMainFrame", "衝撃音")},
+        {QStringLiteral("electronic"), QT_TRANSLATE_NOOP("CMainFrame", "電子音")},
+        {QStringLiteral("ui"), QT_TRANSLATE_NOOP("CMainFrame", "操作音")},
+        {QStringLiteral("animals"), QT_TRANSLATE_NOOP("CMainFrame", "動物")},
+        {QStringLiteral("nature"), QT_TRANSLATE_NOOP("CMainFrame", "自然")},
+        {QStringLiteral("machines"), QT_TRANSLATE_NOOP("CMainFrame", "機械")}};
+    auto found = titles.find(folder);
+    return found == titles.end() ? folder : QCoreApplication::translate("CMainFrame", found.value());
+}
 
 // A dropped file is read, never taken: the drop is answered as a copy, whatever the source
 // proposed, so that the source never deletes its file. A source that offers only a move is refused.
@@ -97,6 +129,9 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     scroller = new FormScrollArea(view, this);
     setCentralWidget(scroller);
     ConnectCommands();
+    // After the document flow's own handlers: the explorer takes each new document as the form shows it.
+    explorer = new SoundExplorer(doc, *view, *flow, this);
+    ConnectExplorer();
     ConnectView();
 
     setAcceptDrops(true);
@@ -109,6 +144,7 @@ QStringList CMainFrame::StatusTexts() const {
                       text::Tr(text::CannotUseCharacter), text::Tr(text::TextTooLong)};
     for (const CommandSpec& spec : AllSpecs())
         texts << Translated(spec.prompt);
+    texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80);
     return texts;
 }
 
@@ -130,6 +166,13 @@ void CMainFrame::RetranslateUi() {
     recentPlaceholder->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
     for (QAction* a : recentActions)
         a->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
+    samplesMenu->setTitle(Translated(SpecOf(CommandId::SamplesMenu).item));
+    samplesMenu->menuAction()->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
+    for (const auto& [groupMenu, folder] : sampleGroups) {
+        groupMenu->setTitle(GroupTitle(folder));
+        for (QAction* a : groupMenu->actions())
+            a->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
+    }
     status->SetTexts(StatusTexts());
     if (isVisible())
         status->HoldRoom();
@@ -165,8 +208,8 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::CreateActions() {
     for (const CommandSpec& spec : AllSpecs()) {
-        if (spec.id == CommandId::FileMru1)
-            continue;  // the recent-file entries are made with the list
+        if (spec.id == CommandId::FileMru1 || spec.id == CommandId::SamplesMenu)
+            continue;  // the recent-file entries are made with the list, the samples with theirs
         auto* action = new QAction(this);
         if (spec.icon)
             action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))));
@@ -194,6 +237,10 @@ void CMainFrame::CreateMenus() {
         for (CommandId id : spec.items) {
             if (id == kSeparator) {
                 menu->addSeparator();
+            } else if (id == CommandId::SamplesMenu) {
+                samplesMenu = menu->addMenu(QString());
+                samplesMenu->setObjectName(QStringLiteral("samplesMenu"));
+                BuildSamplesMenu();
             } else if (id == CommandId::FileMru1) {
                 fileMenu = menu;
                 recentPlaceholder = menu->addAction(QString());
@@ -317,6 +364,51 @@ void CMainFrame::ConnectView() {
     UpdateActionStates();
 }
 
+void CMainFrame::BuildSamplesMenu() {
+    const QList<ExampleGroup> groups = LoadExampleGroups(DefaultExampleFolders());
+    samplesMenu->menuAction()->setEnabled(!groups.isEmpty());
+    for (const ExampleGroup& group : groups) {
+        QMenu* sub = samplesMenu->addMenu(QString());
+        sub->setObjectName(QStringLiteral("samples-") + group.folder);
+        sampleGroups.append({sub, group.folder});
+        for (const ExampleDocument& example : group.documents) {
+            // The label is the document's own kana text, the same in every language.
+            QAction* a =
+                sub->addAction(QString(example.label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            a->setData(example.path);
+            const QString path = example.path;
+            connect(a, &QAction::triggered, this, [this, path] { flow->NewFrom(path); });
+        }
+    }
+}
+
+void CMainFrame::ConnectExplorer() {
+    auto run = [this](CommandId id, auto slot) { connect(Action(id), &QAction::triggered, explorer, slot); };
+    run(CommandId::HistoryBack, &SoundExplorer::GoBack);
+    run(CommandId::HistoryForward, &SoundExplorer::GoForward);
+    run(CommandId::Suggest, &SoundExplorer::Suggest);
+    run(CommandId::Vary, &SoundExplorer::Vary);
+    connect(explorer, &SoundExplorer::StatesChanged, this, &CMainFrame::UpdateActionStates);
+    connect(view, &CPomuronView::ExportingChanged, explorer, &SoundExplorer::SetBusy);
+
+    QSettings settings;
+    KanaEdit* box = view->TextBox();
+    QAction* romaji = Action(CommandId::RomajiInput);
+    QAction* katakana = Action(CommandId::KatakanaInput);
+    romaji->setChecked(settings.value(kRomajiKey, false).toBool());
+    katakana->setChecked(settings.value(kKatakanaKey, false).toBool());
+    box->SetRomajiInput(romaji->isChecked());
+    box->SetKatakanaInput(katakana->isChecked());
+    connect(romaji, &QAction::toggled, this, [box](bool on) {
+        box->SetRomajiInput(on);
+        QSettings().setValue(kRomajiKey, on);
+    });
+    connect(katakana, &QAction::toggled, this, [box](bool on) {
+        box->SetKatakanaInput(on);
+        QSettings().setValue(kKatakanaKey, on);
+    });
+}
+
 void CMainFrame::UpdateActionStates() {
     const CPomuronView::CommandStates s = view->Commands();
     Action(CommandId::Play)->setEnabled(s.play);
@@ -329,6 +421,10 @@ void CMainFrame::UpdateActionStates() {
     Action(CommandId::EditPaste)->setEnabled(s.paste);
     Action(CommandId::EditUndo)->setEnabled(s.undo);
     Action(CommandId::SelectAll)->setEnabled(s.selectAll);
+    Action(CommandId::HistoryBack)->setEnabled(explorer->CanGoBack());
+    Action(CommandId::HistoryForward)->setEnabled(explorer->CanGoForward());
+    Action(CommandId::Suggest)->setEnabled(explorer->CanExplore());
+    Action(CommandId::Vary)->setEnabled(explorer->CanExplore());
 }
 
 void CMainFrame::UpdateTitle() {

@@ -11,6 +11,7 @@ class CPomuronDoc;
 class CPomuronView;
 class CWaveformPanel;
 class DocumentFlow;
+class SoundExplorer;
 class FormScrollArea;
 class HelpManual;
 class QAction;
@@ -33,6 +34,9 @@ public:
     CWaveformPanel* WaveformPanel() const { return waveformPanel; }
     DocumentFlow& Flow() const { return *flow; }
     HelpManual& Manual() const { return *manual; }
+    SoundExplorer& Explorer() const { return *explorer; }
+    // The File menu's サンプル submenu (one submenu a group).
+    QMenu* SamplesMenu() const { return samplesMenu; }
     QAction* Action(CommandId id) const { return actions.value(id); }
     QToolBar* ToolBar() const { return toolBar; }
     // The status bar's message pane.
@@ -70,6 +74,8 @@ private:
     void UpdateActionStates();
     void UpdateTitle();
     void RebuildRecentMenu();
+    void BuildSamplesMenu();
+    void ConnectExplorer();
     // Every text of the frame, in the window's language.
     void RetranslateUi();
     QStringList StatusTexts() const;
@@ -80,6 +86,9 @@ private:
     FormScrollArea* scroller = nullptr;
     DocumentFlow* flow = nullptr;
     HelpManual* manual = nullptr;
+    SoundExplorer* explorer = nullptr;
+    QMenu* samplesMenu = nullptr;
+    QList<QPair<QMenu*, QString>> sampleGroups;  // each group's submenu and folder name
     StatusPanes* status = nullptr;
     QToolBar* toolBar = nullptr;
     QMenu* fileMenu = nullptr;

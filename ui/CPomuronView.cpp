@@ -209,12 +209,17 @@ void CPomuronView::changeEvent(QEvent* event) {
 }
 
 void CPomuronView::ConnectControls() {
-    connect(params, &ParameterControls::Committed, this, &CPomuronView::UpdateControlStates);
+    connect(params, &ParameterControls::Committed, this, [this](ParameterControls::Param p, bool released) {
+        UpdateControlStates();
+        emit SettingsCommitted(
+            released ? SettingsHistory::Kind::SliderReleased : SettingsHistory::Kind::KeyStep, p);
+    });
     connect(rateList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnRateChanged);
     connect(bitsList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnBitsChanged);
 
     connect(kanaEdit, &QLineEdit::textChanged, this, &CPomuronView::OnTextChanged);
     connect(kanaEdit, &KanaEdit::InputRefused, this, &CPomuronView::OnInputRefused);
+    connect(kanaEdit, &KanaEdit::RomajiRefused, this, &CPomuronView::MessageChanged);
     // Return is queued, as a command is: it runs once the key has been handled.
     connect(kanaEdit, &KanaEdit::PlayRequested, sound, &SoundCommands::Play, Qt::QueuedConnection);
 
@@ -267,6 +272,7 @@ void CPomuronView::OnRateChanged(int index) {
         return;
     doc.SetRateIndex(index);
     UpdateControlStates();
+    emit SettingsCommitted(SettingsHistory::Kind::ListChoice, 0);
 }
 
 void CPomuronView::OnBitsChanged(int index) {
@@ -274,6 +280,7 @@ void CPomuronView::OnBitsChanged(int index) {
         return;
     doc.SetBitsIndex(index);
     UpdateControlStates();
+    emit SettingsCommitted(SettingsHistory::Kind::ListChoice, 1);
 }
 
 void CPomuronView::OnTextChanged() {
@@ -284,6 +291,7 @@ void CPomuronView::OnTextChanged() {
     doc.SetLengthScale(doc.GetLengthScale());
     params->FollowText();
     UpdateControlStates();
+    emit SettingsCommitted(SettingsHistory::Kind::Typing, 0);
 }
 
 void CPomuronView::OnInputRefused(bool unholdable) {
@@ -295,6 +303,10 @@ void CPomuronView::OnInputRefused(bool unholdable) {
 void CPomuronView::OnInitialUpdate() {
     emit FitRequested();
     kanaEdit->setFocus();
+    ShowDocument();
+}
+
+void CPomuronView::ShowDocument() {
     sound->SetSoundAvailable(false);
     // The slider is put where the document's own length is, before the document derives it again.
     const int openedLengthMs = doc.GetLengthMs();

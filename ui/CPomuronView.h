@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "SettingsHistory.h"
+
 class CPomuronDoc;
 class EditCommands;
 class KanaEdit;
@@ -46,6 +48,10 @@ public:
 
     // Refills every control from the document; after start-up, New and Open.
     void OnInitialUpdate();
+    // Refills the controls from the document and runs the settings check, leaving the focus and
+    // the window's size as they are: after the settings were put in whole (a step back or forward,
+    // a suggestion).
+    void ShowDocument();
     void UpdateControlStates();
     CommandStates Commands() const;
 
@@ -71,6 +77,9 @@ signals:
     void FitRequested();
     // While the WAVE export waits for its sound the document must not change.
     void ExportingChanged(bool exporting);
+    // The user committed a change of the sound (the document holds it now): which kind, and for
+    // the sliders which one.
+    void SettingsCommitted(SettingsHistory::Kind kind, int control);
 
 protected:
     void changeEvent(QEvent* event) override;

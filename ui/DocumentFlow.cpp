@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "CPomuronDoc.h"
+#include "DocumentFile.h"
 #include "FileMessage.h"
 #include "UiServices.h"
 #include "WindowTexts.h"
@@ -118,6 +119,24 @@ DocumentFlow::OpenResult DocumentFlow::Open(const QByteArray& pathIn) {
     }
     recentFiles.Add(path);
     emit RecentFilesChanged();
+    emit DocumentReplaced();
+    return OpenResult::Opened;
+}
+
+DocumentFlow::OpenResult DocumentFlow::NewFrom(const QString& path) {
+    if (busy || !MaybeSave())
+        return OpenResult::Cancelled;
+    SynthSettings loaded = NewDocumentSettings();
+    if (Failure failure = ReadDocumentFile(QFile::encodeName(path).toStdString(), loaded)) {
+        QString message = failure.what == Failure::What::Format
+                              ? QString::fromUtf8(text::UnexpectedFileFormat)
+                              : FileMessage::For(FileMessage::Command::Open, path, failure);
+        services.Message(owner, QString::fromUtf8(text::AppTitle), message, UiServices::Buttons::Ok,
+                         UiServices::Icon::Warning);
+        return OpenResult::Failed;
+    }
+    doc.OnNewDocument();
+    doc.OpenRecord(loaded);
     emit DocumentReplaced();
     return OpenResult::Opened;
 }

@@ -38,6 +38,9 @@ public:
     OpenResult OpenFile(const QString& path);
     // The Open dialog, then Open.
     void ChooseAndOpen();
+    // A new, untitled document with the text and settings of a file (an example): the file itself
+    // is never written by a later save, and does not join the recent-file list.
+    OpenResult NewFrom(const QString& path);
     // An entry of the recent-file list; one that no longer opens is dropped from it.
     void OpenRecent(const QByteArray& path);
     bool Save();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStringView>
+#include <QTextCharFormat>
 
 #include "Cp932.h"
 #include "Cp932LimitValidator.h"
@@ -21,7 +22,103 @@ KanaEdit::KanaEdit(QWidget* parent) : QLineEdit(parent), validator(new Cp932Limi
 
 KanaEdit::~KanaEdit() = default;
 
+void KanaEdit::SetRomajiInput(bool on) {
+    if (!on)
+        FinishRomaji();
+    romajiOn = on;
+}
+
+void KanaEdit::SetKatakanaInput(bool on) {
+    romaji.SetKatakana(on);
+}
+
+QString KanaEdit::RomajiRefusal(const QString& pending, const QString& letter, qsizetype pastedAt) {
+    if (pastedAt > 0)
+        return tr("貼り付けた文字の %1 文字目「%2」はかなにできません").arg(pastedAt).arg(letter);
+    if (!pending.isEmpty())
+        return tr("「%1」の後の「%2」はかなにできません").arg(pending, letter);
+    return tr("「%1」はかなにできません").arg(letter);
+}
+
+void KanaEdit::CommitRomaji(const std::string& kana) {
+    std::string utf8;
+    if (Cp932ToUtf8(kana, utf8))
+        utf8.clear();  // the converter makes kana only, which always converts
+    const QString pending = PendingRomaji();
+    QList<QInputMethodEvent::Attribute> attributes;
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, pending.size(), underlined)
+               << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, pending.size(), 1, QVariant());
+    QInputMethodEvent event(pending, attributes);
+    event.setCommitString(QString::fromStdString(utf8));
+    QLineEdit::inputMethodEvent(&event);
+}
+
+void KanaEdit::FinishRomaji() {
+    if (romaji.Pending().empty())
+        return;
+    std::string kana;
+    if (!romaji.Finish(kana))
+        romaji.Clear();
+    CommitRomaji(kana);
+}
+
+bool KanaEdit::FeedRomaji(QKeyEvent* event) {
+    if (!romajiOn || isReadOnly() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (event->key() == Qt::Key_Backspace && romaji.Backspace()) {
+        CommitRomaji({});
+        return true;
+    }
+    const QString typed = event->text();
+    if (typed.size() != 1 || typed[0].unicode() < 0x21 || typed[0].unicode() > 0x7E) {
+        // Any other key ends the letters pending first: the caret moves, the sound plays.
+        FinishRomaji();
+        return false;
+    }
+    const std::string pendingBefore = romaji.Pending();
+    RomajiConverter::Key key = romaji.Feed(static_cast<char>(typed[0].unicode()));
+    if (!key.kana.empty() || !key.refused)
+        CommitRomaji(key.kana);
+    if (key.refused)
+        emit RomajiRefused(
+            RomajiRefusal(key.kana.empty() ? QString::fromStdString(pendingBefore) : QString(), typed));
+    return true;
+}
+
+bool KanaEdit::ConvertPastedRomaji(QString& clip) {
+    QString converted;
+    for (qsizetype i = 0; i < clip.size();) {
+        if (clip[i].unicode() > 0x7E || clip[i].unicode() < 0x21) {
+            converted += clip[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < clip.size() && clip[end].unicode() >= 0x21 && clip[end].unicode() <= 0x7E)
+            ++end;
+        RomajiResult r = ConvertRomaji(clip.mid(i, end - i).toStdString(), romaji.Katakana());
+        if (!r.ok) {
+            const qsizetype at = i + static_cast<qsizetype>(r.letter) - 1;
+            emit RomajiRefused(RomajiRefusal(QString(), clip[at], at + 1));
+            return false;
+        }
+        std::string utf8;
+        Cp932ToUtf8(r.text, utf8);
+        converted += QString::fromStdString(utf8);
+        i = end;
+    }
+    clip = converted;
+    return true;
+}
+
 void KanaEdit::PutText(const QString& t) {
+    // Letters pending belong to the text that is being replaced.
+    if (!romaji.Pending().empty()) {
+        romaji.Clear();
+        CommitRomaji({});
+    }
     // Measured first: the line edit checks the new text as it takes it, and a text it finds invalid
     // would make it keep every later edit unchecked.
     validator->Accepted(t);
@@ -52,6 +149,12 @@ void KanaEdit::PasteFitting() {
     clip.remove(QLatin1Char('\n'));
     if (clip.isEmpty())
         return;
+    const bool romajiPaste = romajiOn;
+    if (romajiPaste) {
+        FinishRomaji();
+        if (!ConvertPastedRomaji(clip))
+            return;
+    }
 
     QString kept = text();
     if (hasSelectedText())
@@ -78,7 +181,7 @@ void KanaEdit::PasteFitting() {
         return;
     }
     // The line edit's own paste keeps the paste a step of its own in the undo history.
-    if (fitting == QApplication::clipboard()->text()) {
+    if (!romajiPaste && fitting == QApplication::clipboard()->text()) {
         QLineEdit::paste();
     } else {
         insert(fitting);
@@ -96,6 +199,10 @@ void KanaEdit::SelectWhole() {
 }
 
 void KanaEdit::keyPressEvent(QKeyEvent* event) {
+    if (FeedRomaji(event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit PlayRequested();
         event->accept();
@@ -144,6 +251,7 @@ void KanaEdit::focusOutEvent(QFocusEvent* event) {
     // The menu bar takes the focus when a menu is opened from the keyboard (Alt+E). The line edit
     // would drop its selection then, and with it Cut and Copy; keep it, as when a click opens the
     // menu as a popup.
+    FinishRomaji();
     if (event->reason() == Qt::MenuBarFocusReason) {
         QFocusEvent kept(event->type(), Qt::PopupFocusReason);
         QLineEdit::focusOutEvent(&kept);

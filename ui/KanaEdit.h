@@ -4,6 +4,7 @@
 #include <QList>
 #include <string>
 
+#include "RomajiConverter.h"
 #include "SynthSettings.h"
 
 class Cp932LimitValidator;
@@ -15,6 +16,12 @@ class Cp932LimitValidator;
 // never holds what the document cannot.
 // Return plays the sound instead of breaking the line: it is reported through PlayRequested,
 // queued, so that the key handling has finished when the command runs.
+//
+// With romaji input on, letters typed become kana as they are typed (RomajiConverter: ka → か,
+// an upper-case letter, that is Shift, gives katakana, as does katakana input). The letters of a
+// kana not yet complete show underlined in the box, as an input method shows what it has not yet
+// converted, and are not part of the text; Backspace takes them back one by one. A key that can
+// continue no romaji is refused with RomajiRefused. Pasted ASCII is converted the same way.
 class KanaEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -41,11 +48,25 @@ public:
         contextDeleteAfter = deleteAfter;
     }
 
+    void SetRomajiInput(bool on);
+    void SetKatakanaInput(bool on);
+    bool RomajiInput() const { return romajiOn; }
+    // The letters typed towards the next kana, as shown underlined.
+    QString PendingRomaji() const { return QString::fromStdString(romaji.Pending()); }
+    // Ends the letters pending: a pending n becomes ん, other letters are dropped (they make no kana).
+    void FinishRomaji();
+    // The status message for romaji that cannot become kana: the letter refused, after the
+    // letters pending before it (may be empty), or, for a paste, its place in the pasted text (1-based; 0
+    // when typed).
+    static QString RomajiRefusal(const QString& pending, const QString& letter, qsizetype pastedAt = 0);
+
 signals:
     void PlayRequested();
     // An edit was refused: unholdable when it held a character that CP932 cannot hold,
     // otherwise because the text would have grown past the limit.
     void InputRefused(bool unholdable);
+    // Romaji that cannot become kana: the message says which letter.
+    void RomajiRefused(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,8 +77,17 @@ protected:
 private:
     void OnInputRejected();
     void Refuse(bool unholdable);
+    // A key for the romaji converter: true when it was taken (made kana, or refused).
+    bool FeedRomaji(QKeyEvent* event);
+    // Commits kana (CP932) and shows the pending letters, as an input method event does.
+    void CommitRomaji(const std::string& kana);
+    // The clipboard's text with its runs of ASCII made kana; false, with the refusal told, when
+    // a run cannot become kana.
+    bool ConvertPastedRomaji(QString& clip);
 
     Cp932LimitValidator* validator;
     QList<QAction*> contextActions;
     const QAction* contextDeleteAfter = nullptr;
+    RomajiConverter romaji;
+    bool romajiOn = false;
 };

@@ -138,13 +138,13 @@ void ParameterControls::OnSliderMoved(Param p, int value) {
     // A drag shows its value live; the settings check waits for the release.
     Commit(p, value);
     if (!mouseDown[p])
-        emit Committed();
+        emit Committed(p, false);
 }
 
 void ParameterControls::OnSliderReleased(Param p) {
     mouseDown[p] = false;
     Commit(p, controls[p].slider->value());
-    emit Committed();
+    emit Committed(p, true);
 }
 
 void ParameterControls::OnLengthBoxChanged(const QString& typed) {

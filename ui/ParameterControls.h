@@ -12,7 +12,8 @@ class QWidget;
 // pitch. A committed slider position goes into the document, and the box shows what the document
 // kept (the length is rounded to whole per-kana lengths). A keyboard move is committed and
 // checked at once; a drag shows its value live and is checked once released. Committed asks the
-// form to check the settings (and so render them).
+// form to check the settings (and so render them), and tells which slider and whether a drag
+// ended (else a key, the wheel or a click moved it a step).
 class ParameterControls : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
 
 signals:
     // A change was committed that the settings check must see.
-    void Committed();
+    void Committed(ParameterControls::Param p, bool released);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

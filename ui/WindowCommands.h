@@ -34,6 +34,14 @@ enum class CommandId : int {
     Help = 32778,
     NextPane = 57680,
     PrevPane = 57681,
+    // Exploring sounds: the settings history, suggestions and variations, romaji input.
+    HistoryBack = 32790,
+    HistoryForward = 32791,
+    Suggest = 32792,
+    Vary = 32793,
+    RomajiInput = 32794,
+    KatakanaInput = 32795,
+    SamplesMenu = 32796,  // the File menu's サンプル submenu, its prompt
 };
 
 // The texts are Japanese, the program's own language; Translated gives them in the window's

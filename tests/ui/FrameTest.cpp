@@ -80,11 +80,13 @@ private slots:
         QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)")
                               << QStringList{Utf8("新規作成(&N)\tCtrl+N"),   Utf8("開く(&O)...\tCtrl+O"),
                                              Utf8("上書き保存(&S)\tCtrl+S"), Utf8("名前を付けて保存(&A)..."),
-                                             Utf8("最近使ったﾌｧｲﾙ"),         Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
+                                             Utf8("サンプル(&M)"),           Utf8("最近使ったﾌｧｲﾙ"),
+                                             Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
                               << QStringList{Utf8("新規にﾌｧｲﾙを作成"),
                                              Utf8("既存のﾌｧｲﾙを開く"),
                                              Utf8("作業中のﾌｧｲﾙを上書きして保存"),
                                              Utf8("作業中のﾌｧｲﾙを新しい名前で保存"),
+                                             Utf8("サンプルの擬音を新しい文書として開く"),
                                              Utf8("指定のﾌｧｲﾙを開く"),
                                              Utf8("ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示")};
         QTest::newRow("edit") << Utf8("ﾃｷｽﾄ編集(&E)")
@@ -96,11 +98,26 @@ private slots:
                                              Utf8("選択範囲をｺﾋﾟｰしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
                                              Utf8("ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け"), Utf8("テキストを全て選択")};
         QTest::newRow("sound") << Utf8("Pomuron(&P)")
-                               << QStringList{Utf8("再生(&P)\tCtrl+P"), Utf8("停止(&S)\tCtrl+L"),
-                                              Utf8("すぐに再生する"), Utf8("Waveファイルに変換(&W)\tCtrl+W")}
-                               << QStringList{Utf8("編集中の擬音を再生する"), Utf8("再生中の擬音を停止する"),
+                               << QStringList{Utf8("再生(&P)\tCtrl+P"),
+                                              Utf8("停止(&S)\tCtrl+L"),
+                                              Utf8("すぐに再生する"),
+                                              Utf8("Waveファイルに変換(&W)\tCtrl+W"),
+                                              Utf8("前の設定に戻る(&B)\tAlt+Left"),
+                                              Utf8("次の設定に進む(&F)\tAlt+Right"),
+                                              Utf8("おまかせ(&R)\tCtrl+R"),
+                                              Utf8("ゆらす(&Y)\tCtrl+Shift+R"),
+                                              Utf8("ローマ字入力(&J)"),
+                                              Utf8("カタカナで入力(&K)")}
+                               << QStringList{Utf8("編集中の擬音を再生する"),
+                                              Utf8("再生中の擬音を停止する"),
                                               Utf8("エディットをしたらすぐに再生する"),
-                                              Utf8("Waveファイルに変換する")};
+                                              Utf8("Waveファイルに変換する"),
+                                              Utf8("音の設定を一つ前に戻す"),
+                                              Utf8("戻した音の設定を一つ先に進める"),
+                                              Utf8("擬音と設定をおまかせで作る"),
+                                              Utf8("今の音を少しだけ変える"),
+                                              Utf8("英字キーで打ったローマ字をかなにする"),
+                                              Utf8("ローマ字入力でカタカナにする")};
         QTest::newRow("view") << Utf8("表示(&V)")
                               << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形"),
                                              Utf8("言語(&L)")}
@@ -241,7 +258,9 @@ private slots:
             QVERIFY2(!a->icon().pixmap(16, 16).isNull(), qPrintable(a->toolTip()));
         }
         QCOMPARE(tips, (QStringList{Utf8("新規ﾌｧｲﾙ"), Utf8("開く"), Utf8("保存"), "|", Utf8("切り取り"),
-                                    Utf8("ｺﾋﾟｰ"), Utf8("貼り付け"), "|", Utf8("ﾊﾞｰｼﾞｮﾝ情報")}));
+                                    Utf8("ｺﾋﾟｰ"), Utf8("貼り付け"), "|", Utf8("前の設定に戻る"),
+                                    Utf8("次の設定に進む"), Utf8("おまかせ"), Utf8("ゆらす"), "|",
+                                    Utf8("ﾊﾞｰｼﾞｮﾝ情報")}));
 
         // The view menu hides and shows the toolbar and the status bar.
         Frame().Action(CommandId::ViewToolbar)->trigger();

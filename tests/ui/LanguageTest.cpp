@@ -121,6 +121,9 @@ private slots:
         QStringList japanese;
         std::function<void(QMenu*)> walk = [&](QMenu* menu) {
             for (QAction* a : menu->actions()) {
+                // An example is shown by its kana text: the sound word itself, in every language.
+                if (a->data().toString().endsWith(QLatin1String(".pmr")))
+                    continue;
                 for (const QString& t : {a->text(), a->statusTip(), a->toolTip()}) {
                     bool ascii = std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
                     if (!ascii && t != Utf8("日本語"))

@@ -31,6 +31,30 @@
         <source>Pomuron(&amp;P)</source>
         <translation>&amp;Pomuron</translation>
     </message>
+    <message>
+        <source>衝撃音</source>
+        <translation>Impacts</translation>
+    </message>
+    <message>
+        <source>電子音</source>
+        <translation>Electronic</translation>
+    </message>
+    <message>
+        <source>操作音</source>
+        <translation>User interface</translation>
+    </message>
+    <message>
+        <source>動物</source>
+        <translation>Animals</translation>
+    </message>
+    <message>
+        <source>自然</source>
+        <translation>Nature</translation>
+    </message>
+    <message>
+        <source>機械</source>
+        <translation>Machines</translation>
+    </message>
 </context>
 <context>
     <name>CPomuronView</name>
@@ -145,6 +169,18 @@
     <message>
         <source>削除(&amp;D)</source>
         <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>貼り付けた文字の %1 文字目「%2」はかなにできません</source>
+        <translation>Character %1 of the pasted text, “%2”, cannot become kana</translation>
+    </message>
+    <message>
+        <source>「%1」の後の「%2」はかなにできません</source>
+        <translation>“%2” after “%1” cannot become kana</translation>
+    </message>
+    <message>
+        <source>「%1」はかなにできません</source>
+        <translation>“%1” cannot become kana</translation>
     </message>
 </context>
 <context>
@@ -402,6 +438,86 @@
     <message>
         <source>波形の表示切り替え</source>
         <translation>Toggle the waveform</translation>
+    </message>
+    <message>
+        <source>前の設定に戻る(&amp;B)	Alt+Left</source>
+        <translation>&amp;Back to the Previous Settings	Alt+Left</translation>
+    </message>
+    <message>
+        <source>音の設定を一つ前に戻す</source>
+        <translation>Go back to the sound's previous settings</translation>
+    </message>
+    <message>
+        <source>前の設定に戻る</source>
+        <translation>Previous Settings</translation>
+    </message>
+    <message>
+        <source>次の設定に進む(&amp;F)	Alt+Right</source>
+        <translation>&amp;Forward to the Next Settings	Alt+Right</translation>
+    </message>
+    <message>
+        <source>戻した音の設定を一つ先に進める</source>
+        <translation>Go forward again to the settings gone back from</translation>
+    </message>
+    <message>
+        <source>次の設定に進む</source>
+        <translation>Next Settings</translation>
+    </message>
+    <message>
+        <source>おまかせ(&amp;R)	Ctrl+R</source>
+        <translation>Surprise &amp;Me	Ctrl+R</translation>
+    </message>
+    <message>
+        <source>擬音と設定をおまかせで作る</source>
+        <translation>Make a new sound word with settings of its own</translation>
+    </message>
+    <message>
+        <source>おまかせ</source>
+        <translation>Surprise Me</translation>
+    </message>
+    <message>
+        <source>ゆらす(&amp;Y)	Ctrl+Shift+R</source>
+        <translation>&amp;Vary	Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>今の音を少しだけ変える</source>
+        <translation>Change the current sound a little</translation>
+    </message>
+    <message>
+        <source>ゆらす</source>
+        <translation>Vary</translation>
+    </message>
+    <message>
+        <source>ローマ字入力(&amp;J)</source>
+        <translation>&amp;Romaji Input</translation>
+    </message>
+    <message>
+        <source>英字キーで打ったローマ字をかなにする</source>
+        <translation>Turn romaji typed on the letter keys into kana</translation>
+    </message>
+    <message>
+        <source>ローマ字入力</source>
+        <translation>Romaji Input</translation>
+    </message>
+    <message>
+        <source>カタカナで入力(&amp;K)</source>
+        <translation>&amp;Katakana Input</translation>
+    </message>
+    <message>
+        <source>ローマ字入力でカタカナにする</source>
+        <translation>Make katakana from romaji input</translation>
+    </message>
+    <message>
+        <source>カタカナで入力</source>
+        <translation>Katakana Input</translation>
+    </message>
+    <message>
+        <source>サンプル(&amp;M)</source>
+        <translation>Exa&amp;mples</translation>
+    </message>
+    <message>
+        <source>サンプルの擬音を新しい文書として開く</source>
+        <translation>Open an example sound word as a new document</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,55 @@
+#include "SoundExplorer.h"
+
+#include <QRandomGenerator>
+
+#include "CPomuronDoc.h"
+#include "CPomuronView.h"
+#include "DocumentFlow.h"
+#include "SoundIdeas.h"
+
+SoundExplorer::SoundExplorer(CPomuronDoc& docIn, CPomuronView& viewIn, DocumentFlow& flow, QObject* parent)
+    : QObject(parent), doc(docIn), view(viewIn), generator(QRandomGenerator::global()->generate()) {
+    connect(&view, &CPomuronView::SettingsCommitted, this, [this](SettingsHistory::Kind kind, int control) {
+        history.Record(doc.Settings(), kind, control);
+    });
+    // Connected after the frame's own handler, which shows the new document in the form first.
+    connect(&flow, &DocumentFlow::DocumentReplaced, this, [this] { history.Reset(doc.Settings()); });
+    connect(&history, &SettingsHistory::Restore, this, &SoundExplorer::Apply);
+    connect(&history, &SettingsHistory::StateChanged, this, &SoundExplorer::StatesChanged);
+    history.Reset(doc.Settings());
+}
+
+void SoundExplorer::SetBusy(bool on) {
+    busy = on;
+    emit StatesChanged();
+}
+
+void SoundExplorer::GoBack() {
+    if (CanGoBack())
+        history.GoBack();
+}
+
+void SoundExplorer::GoForward() {
+    if (CanGoForward())
+        history.GoForward();
+}
+
+void SoundExplorer::Suggest() {
+    if (!CanExplore())
+        return;
+    Apply(SuggestSound(generator));
+    history.Record(doc.Settings(), SettingsHistory::Kind::Suggestion);
+}
+
+void SoundExplorer::Vary() {
+    if (!CanExplore())
+        return;
+    Apply(VarySound(doc.Settings(), generator));
+    history.Record(doc.Settings(), SettingsHistory::Kind::Variation);
+}
+
+void SoundExplorer::Apply(const SynthSettings& settings) {
+    doc.OpenRecord(settings);
+    doc.SetModifiedFlag();
+    view.ShowDocument();
+}

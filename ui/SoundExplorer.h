@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+
+#include "SettingsHistory.h"
+#include "WordGenerator.h"
+
+class CPomuronDoc;
+class CPomuronView;
+class DocumentFlow;
+
+// Exploring sounds: back and forward through the settings history (前の設定に戻る, 次の設定に進む),
+// a suggested word with settings of its own (おまかせ) and a small variation of the current sound
+// (ゆらす). Each committed change that the form reports is a step of the history; New and Open
+// start a fresh one. A step back or forward, a suggestion and a variation put the whole record
+// into the document, mark it modified and show it in the form, which renders it (and plays it
+// when play-immediately is on).
+class SoundExplorer : public QObject {
+    Q_OBJECT
+public:
+    SoundExplorer(CPomuronDoc& doc, CPomuronView& view, DocumentFlow& flow, QObject* parent = nullptr);
+
+    bool CanGoBack() const { return !busy && history.CanGoBack(); }
+    bool CanGoForward() const { return !busy && history.CanGoForward(); }
+    bool CanExplore() const { return !busy; }
+
+    void GoBack();
+    void GoForward();
+    void Suggest();
+    void Vary();
+
+    // While the WAVE export waits for its sound the document must stay as it is.
+    void SetBusy(bool on);
+    // The words and variations from now on come from this seed (tests).
+    void SetSeed(std::uint32_t seed) { generator = WordGenerator(seed); }
+    SettingsHistory& History() { return history; }
+
+signals:
+    // Whether back, forward and the suggestions can be used may have changed.
+    void StatesChanged();
+
+private:
+    void Apply(const SynthSettings& settings);
+
+    CPomuronDoc& doc;
+    CPomuronView& view;
+    SettingsHistory history;
+    WordGenerator generator;
+    bool busy = false;
+};
