@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTimer>
 
 #include "KanaEdit.h"
 
@@ -16,7 +17,12 @@ bool ClipboardHasText() {
 }  // namespace
 
 EditCommands::EditCommands(KanaEdit& textBox, QObject* parent) : QObject(parent), box(textBox) {
-    clipboardHasText = ClipboardHasText();
+    // Asking the clipboard is a round trip to the display server: ask once the event loop runs,
+    // after the window has been mapped (still before it is first drawn).
+    QTimer::singleShot(0, this, [this] {
+        clipboardHasText = ClipboardHasText();
+        emit StatesChanged();
+    });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         clipboardHasText = ClipboardHasText();
         emit StatesChanged();
