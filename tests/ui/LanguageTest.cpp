@@ -184,6 +184,15 @@ private slots:
         QCOMPARE(UiLanguage::Code(chosen), language);
     }
 
+    // The value of --lang is no document: the document after it opens.
+    void aLanguageOnTheCommandLineIsNoDocument() {
+        QString path = TempPath(QStringLiteral("lang.pmr"));
+        QVERIFY(WriteBytes(path, DocumentBytes("\x82\xdb\x82\xf1")));  // ぽん
+        QVERIFY(Start({QStringLiteral("--lang"), QStringLiteral("en"), path}));
+        QCOMPARE(TextBox().text(), Utf8("ぽん"));
+        QCOMPARE(Services().messages.size(), 0);
+    }
+
     // Help opens the manual of the window's language.
     void helpOpensTheManualOfTheLanguage() {
         QString folder = TempPath(QStringLiteral("manual"));
