@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Cp932.h"
+#include "DataFolders.h"
 #include "DocumentFile.h"
 
 namespace {
@@ -49,22 +50,16 @@ QList<ExampleGroup> GroupsIn(const QString& folder) {
 }  // namespace
 
 QStringList DefaultExampleFolders() {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QStringList candidates = {QDir(programDir).filePath(QStringLiteral(POMURON_BIN_TO_DATA "/examples")),
-                              QStringLiteral(POMURON_DATA_DIR "/examples")};
+    QStringList folders = DataFolders(QStringLiteral("examples"));
     // The program in its build folder takes the examples of its own source tree, before any
     // installed ones.
-    const QString source = QStringLiteral(POMURON_SOURCE_EXAMPLES);
-    if (QDir::cleanPath(programDir) == QDir::cleanPath(QStringLiteral(POMURON_BUILD_DIR)))
-        candidates.prepend(source);
+    const QString source = QDir::cleanPath(QStringLiteral(POMURON_SOURCE_EXAMPLES));
+    folders.removeAll(source);
+    if (QDir::cleanPath(QCoreApplication::applicationDirPath()) ==
+        QDir::cleanPath(QStringLiteral(POMURON_BUILD_DIR)))
+        folders.prepend(source);
     else
-        candidates.append(source);
-    QStringList folders;
-    for (const QString& f : candidates) {
-        QString clean = QDir::cleanPath(f);
-        if (!folders.contains(clean))
-            folders.append(clean);
-    }
+        folders.append(source);
     return folders;
 }
 

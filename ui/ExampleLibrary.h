@@ -17,9 +17,8 @@ struct ExampleGroup {
     QList<ExampleDocument> documents;
 };
 
-// Where the examples may be, in order: installed beside the program's data (bin/../share/pomuron/
-// examples, so that a moved install finds its own), then at the configured prefix; the source
-// tree's examples/ comes first for the program in its build folder, last otherwise.
+// Where the examples may be: the data folders (DataFolders.h); the source tree's examples/ comes
+// first for the program in its build folder, last otherwise.
 QStringList DefaultExampleFolders();
 
 // The groups of the first folder in folders that holds any example; the known groups first, in

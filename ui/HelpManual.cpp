@@ -6,35 +6,15 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "DataFolders.h"
 #include "UiServices.h"
 #include "WindowTexts.h"
 
-#ifndef POMURON_DATA_DIR
-#define POMURON_DATA_DIR "/usr/local/share/pomuron"
-#endif
-#ifndef POMURON_BIN_TO_DATA
-#define POMURON_BIN_TO_DATA "../share/pomuron"
-#endif
-
-namespace {
-
-QStringList DefaultFolders() {
-    QDir programDir(QCoreApplication::applicationDirPath());
-    QStringList folders;
-    for (const QString& f : {programDir.filePath(QStringLiteral("document")),
-                             programDir.filePath(QStringLiteral(POMURON_BIN_TO_DATA "/document")),
-                             QStringLiteral(POMURON_DATA_DIR "/document")}) {
-        QString clean = QDir::cleanPath(f);
-        if (!folders.contains(clean))
-            folders.append(clean);
-    }
-    return folders;
-}
-
-}  // namespace
-
 HelpManual::HelpManual(UiServices& servicesIn, QWidget* ownerIn)
-    : QObject(ownerIn), services(servicesIn), owner(ownerIn), folders(DefaultFolders()) {}
+    : QObject(ownerIn),
+      services(servicesIn),
+      owner(ownerIn),
+      folders(DataFolders(QStringLiteral("document"))) {}
 
 void HelpManual::Open() {
     // The first folder that holds the page is the manual's. Without one, the message tells

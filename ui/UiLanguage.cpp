@@ -6,12 +6,7 @@
 #include <QSettings>
 #include <QTranslator>
 
-#ifndef POMURON_DATA_DIR
-#define POMURON_DATA_DIR "/usr/local/share/pomuron"
-#endif
-#ifndef POMURON_BIN_TO_DATA
-#define POMURON_BIN_TO_DATA "../share/pomuron"
-#endif
+#include "DataFolders.h"
 
 namespace {
 const QString kSettingsKey = QStringLiteral("language");
@@ -62,19 +57,6 @@ void UiLanguage::Remember(Language language, QSettings& settings) {
     settings.setValue(kSettingsKey, Code(language));
 }
 
-QStringList UiLanguage::TranslationFolders() {
-    QDir programDir(QCoreApplication::applicationDirPath());
-    QStringList folders;
-    for (const QString& f : {programDir.filePath(QStringLiteral("translations")),
-                             programDir.filePath(QStringLiteral(POMURON_BIN_TO_DATA "/translations")),
-                             QStringLiteral(POMURON_DATA_DIR "/translations")}) {
-        QString clean = QDir::cleanPath(f);
-        if (!folders.contains(clean))
-            folders.append(clean);
-    }
-    return folders;
-}
-
 bool UiLanguage::Apply(Language language) {
     if (qtInstalled)
         QCoreApplication::removeTranslator(qtTranslator);
@@ -90,7 +72,7 @@ bool UiLanguage::Apply(Language language) {
                    (qtInstalled = QCoreApplication::installTranslator(qtTranslator));
     } else {
         bool loaded = false;
-        for (const QString& folder : TranslationFolders()) {
+        for (const QString& folder : DataFolders(QStringLiteral("translations"))) {
             if ((loaded = programTranslator->load(QStringLiteral("pomuron_en"), folder)))
                 break;
         }

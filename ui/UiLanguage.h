@@ -38,10 +38,6 @@ public:
     bool Apply(Language language);
     Language Current() const { return current; }
 
-    // Where pomuron_en.qm is looked for: beside the program, then in the installed data folder
-    // of the install the program belongs to, then in that of the configured install.
-    static QStringList TranslationFolders();
-
 private:
     QTranslator* qtTranslator;
     QTranslator* programTranslator;
