@@ -255,7 +255,8 @@ private slots:
                 continue;
             }
             tips << a->toolTip();
-            QVERIFY2(!a->icon().pixmap(16, 16).isNull(), qPrintable(a->toolTip()));
+            // Our image, drawn: it replaces its blank stand-in once the event loop has run.
+            QTRY_VERIFY2(Drawn(a->icon().pixmap(16, 16).toImage()), qPrintable(a->toolTip()));
         }
         QCOMPARE(tips, (QStringList{Utf8("新規ﾌｧｲﾙ"), Utf8("開く"), Utf8("保存"), "|", Utf8("切り取り"),
                                     Utf8("ｺﾋﾟｰ"), Utf8("貼り付け"), "|", Utf8("前の設定に戻る"),
@@ -271,18 +272,22 @@ private slots:
         QVERIFY(Frame().statusBar()->isHidden());
     }
 
+    // Something is drawn: not every pixel is transparent.
+    static bool Drawn(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    }
+
     void everyImageRendersOffscreen() {
         for (const char* name : {"pomuron", "new", "open", "save", "cut", "copy", "paste", "about", "play",
                                  "stop", "playimmediately", "convert"}) {
             QIcon icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
             QImage image = icon.pixmap(32, 32).toImage();
             QVERIFY2(!image.isNull(), name);
-            // Something is drawn: not every pixel is transparent.
-            bool drawn = false;
-            for (int y = 0; y < image.height() && !drawn; ++y)
-                for (int x = 0; x < image.width() && !drawn; ++x)
-                    drawn = qAlpha(image.pixel(x, y)) > 0;
-            QVERIFY2(drawn, name);
+            QVERIFY2(Drawn(image), name);
         }
     }
 
