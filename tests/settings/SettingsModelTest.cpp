@@ -105,12 +105,14 @@ TEST(SettingsModel, SetLengthMsMarksOnlyAChange) {
 }
 
 TEST(SettingsModel, SetLengthMsIsDefinedForEveryThirtyTwoBitLength) {
-    for (int ms : {INT_MAX, INT_MIN, 2147484, -1, 0}) {
+    // One kana: the scale is (ms * 1000 / 4 - 12500) / 1000, each step truncated toward zero.
+    const std::pair<int, int> cases[] = {
+        {INT_MAX, 536870899}, {INT_MIN, -536870924}, {2147484, 536858}, {-1, -12}, {0, -12}, {750, 175}};
+    for (auto [ms, scale] : cases) {
         Model m;
         m.TypeText("か");
         m.SetLengthMs(ms);
-        long long expectedScale = ((static_cast<long long>(ms) * 1000) / 4 - 12500) / 1000;
-        EXPECT_EQ(m.GetLengthScale(), expectedScale) << ms;
+        EXPECT_EQ(m.GetLengthScale(), scale) << ms;
     }
 }
 
