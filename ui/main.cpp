@@ -1,5 +1,8 @@
+#include <fontconfig/fontconfig.h>
+
 #include <QCommandLineParser>
 #include <cstdio>
+#include <thread>
 
 #include "CPomuronApp.h"
 #include "PomuronVersion.h"
@@ -53,7 +56,12 @@ int main(int argc, char** argv) {
     std::optional<UiLanguage::Language> language;
     if (int code = ReadOptions(argc, argv, language))
         return code < 0 ? 0 : code;
+    // Fontconfig reads its configuration and font caches when the first text is measured, which
+    // would hold up the window by several milliseconds: read them on a thread while the connection
+    // to the display is made, and have them ready before the first widget.
+    std::jthread fonts([] { FcInit(); });
     CPomuronApp app(argc, argv, language);
+    fonts.join();
     // The arguments as bytes (Qt's own options are gone from argv by now): a file name need not
     // be UTF-8, and arguments() would turn what is not into replacement marks.
     QByteArrayList arguments;
