@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
@@ -120,7 +121,7 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     CreateMenus();
     CreateToolBar();
 
-    status = new StatusPanes(statusBar(), StatusTexts());
+    status = new StatusPanes(statusBar());  // its texts come with the others
 
     // The waveform under the form's controls, last in the tab order; the window grows by it.
     waveformPanel = new CWaveformPanel;
@@ -170,11 +171,7 @@ void CMainFrame::RetranslateUi() {
         a->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
     samplesMenu->setTitle(Translated(SpecOf(CommandId::SamplesMenu).item));
     samplesMenu->menuAction()->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
-    for (const auto& [groupMenu, folder] : sampleGroups) {
-        groupMenu->setTitle(GroupTitle(folder));
-        for (QAction* a : groupMenu->actions())
-            a->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
-    }
+    RetranslateSamples();
     status->SetTexts(StatusTexts());
     if (isVisible())
         status->HoldRoom();
@@ -252,7 +249,10 @@ void CMainFrame::CreateMenus() {
             } else if (id == CommandId::SamplesMenu) {
                 samplesMenu = menu->addMenu(QString());
                 samplesMenu->setObjectName(QStringLiteral("samplesMenu"));
-                BuildSamplesMenu();
+                // The examples are read when the menu first opens, not while the window starts.
+                samplesMenu->menuAction()->setEnabled(std::ranges::any_of(
+                    DefaultExampleFolders(), [](const QString& f) { return QFileInfo(f).isDir(); }));
+                connect(samplesMenu, &QMenu::aboutToShow, this, &CMainFrame::BuildSamplesMenu);
             } else if (id == CommandId::FileMru1) {
                 fileMenu = menu;
                 recentPlaceholder = menu->addAction(QString());
@@ -377,6 +377,9 @@ void CMainFrame::ConnectView() {
 }
 
 void CMainFrame::BuildSamplesMenu() {
+    if (samplesBuilt)
+        return;
+    samplesBuilt = true;
     const QList<ExampleGroup> groups = LoadExampleGroups(DefaultExampleFolders());
     samplesMenu->menuAction()->setEnabled(!groups.isEmpty());
     for (const ExampleGroup& group : groups) {
@@ -391,6 +394,15 @@ void CMainFrame::BuildSamplesMenu() {
             const QString path = example.path;
             connect(a, &QAction::triggered, this, [this, path] { flow->NewFrom(path); });
         }
+    }
+    RetranslateSamples();
+}
+
+void CMainFrame::RetranslateSamples() {
+    for (const auto& [groupMenu, folder] : sampleGroups) {
+        groupMenu->setTitle(GroupTitle(folder));
+        for (QAction* a : groupMenu->actions())
+            a->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
     }
 }
 
@@ -486,6 +498,8 @@ void CMainFrame::FitToForm() {
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     status->HoldRoom();
+    // The bar's room counts before the window is first mapped, not in a resize just after.
+    layout()->activate();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -35,7 +35,7 @@ public:
     DocumentFlow& Flow() const { return *flow; }
     HelpManual& Manual() const { return *manual; }
     SoundExplorer& Explorer() const { return *explorer; }
-    // The File menu's サンプル submenu (one submenu a group).
+    // The File menu's サンプル submenu (one submenu a group, filled when it first opens).
     QMenu* SamplesMenu() const { return samplesMenu; }
     QAction* Action(CommandId id) const { return actions.value(id); }
     QToolBar* ToolBar() const { return toolBar; }
@@ -75,6 +75,7 @@ private:
     void UpdateTitle();
     void RebuildRecentMenu();
     void BuildSamplesMenu();
+    void RetranslateSamples();
     void ConnectExplorer();
     // Every text of the frame, in the window's language.
     void RetranslateUi();
@@ -88,6 +89,7 @@ private:
     HelpManual* manual = nullptr;
     SoundExplorer* explorer = nullptr;
     QMenu* samplesMenu = nullptr;
+    bool samplesBuilt = false;
     QList<QPair<QMenu*, QString>> sampleGroups;  // each group's submenu and folder name
     StatusPanes* status = nullptr;
     QToolBar* toolBar = nullptr;

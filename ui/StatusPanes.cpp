@@ -8,7 +8,25 @@
 
 #include "WindowTexts.h"
 
-StatusPanes::StatusPanes(QStatusBar* barIn, const QStringList& texts) : QObject(barIn), bar(barIn) {
+namespace {
+
+// A text's length in character cells: two for a wide (East Asian) character, one for any other.
+int Cells(const QString& text) {
+    int cells = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        cells += wide ? 2 : 1;
+    }
+    return cells;
+}
+
+}  // namespace
+
+StatusPanes::StatusPanes(QStatusBar* barIn) : QObject(barIn), bar(barIn) {
     bar->setObjectName(QStringLiteral("statusBar"));
     messagePane = new QLabel(text::Tr(text::IdleMessage), bar);
     messagePane->setObjectName(QStringLiteral("messagePane"));
@@ -32,15 +50,22 @@ StatusPanes::StatusPanes(QStatusBar* barIn, const QStringList& texts) : QObject(
         bar->addPermanentWidget(pane);
         indicators.append({p.lock, pane, p.label});
     }
-    SetTexts(texts);
     UpdateIndicators();
     indicatorTimer = startTimer(250);
 }
 
 void StatusPanes::SetTexts(const QStringList& texts) {
-    int widest = 0;
+    // Measuring a text loads every glyph it uses, and the prompts hold well over a hundred
+    // different kanji and kana: the window would wait for them as it starts. Only a text of at
+    // least two thirds of the longest's cells can be the widest, so only those are measured.
+    int longest = 0;
     for (const QString& t : texts)
-        widest = std::max(widest, messagePane->fontMetrics().horizontalAdvance(t));
+        longest = std::max(longest, Cells(t));
+    int widest = 0;
+    for (const QString& t : texts) {
+        if (3 * Cells(t) >= 2 * longest)
+            widest = std::max(widest, messagePane->fontMetrics().horizontalAdvance(t));
+    }
     // The bar leaves 6 pixels before a prompt and 2 before the first indicator.
     messagePane->setMinimumWidth(widest + 8);
     for (const Indicator& i : indicators) {

@@ -16,9 +16,9 @@ class QStatusBar;
 class StatusPanes : public QObject {
     Q_OBJECT
 public:
-    // texts: every prompt and message the bar may show.
-    StatusPanes(QStatusBar* bar, const QStringList& texts);
-    // The same in another language: the indicators' names and the room the message pane keeps.
+    explicit StatusPanes(QStatusBar* bar);
+    // texts: every prompt and message the bar may show, in the window's language; sets the
+    // indicators' names and the room the message pane keeps.
     void SetTexts(const QStringList& texts);
 
     void SetMessage(const QString& message);

@@ -248,6 +248,11 @@ private slots:
     void examplesOpenAsUntitledDocuments() {
         QMenu* samples = Frame().SamplesMenu();
         QVERIFY(samples);
+        QVERIFY(samples->menuAction()->isEnabled());
+        // Read when the menu first opens, once.
+        QVERIFY(samples->actions().isEmpty());
+        emit samples->aboutToShow();
+        emit samples->aboutToShow();
         QStringList groups;
         for (QAction* a : samples->actions())
             groups << a->text();

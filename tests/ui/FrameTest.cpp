@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -36,8 +37,10 @@
 #include "HelpManual.h"
 #include "KanaEdit.h"
 #include "KeyLockState.h"
+#include "Trace.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
+#include "WindowTexts.h"
 
 using namespace uitest;
 
@@ -310,13 +313,35 @@ private slots:
         QVERIFY(Child<QLabel>("messagePane")->isVisible());
     }
 
+    // In any font and either language: the bar measures only the texts that can be the widest.
     void everyPromptFitsBesideTheKeyPanes_data() {
         QTest::addColumn<bool>("smallest");
-        QTest::newRow("as the window opens") << false;
-        QTest::newRow("made as small as it goes") << true;
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("as the window opens") << false << QString() << 0 << false;
+        QTest::newRow("made as small as it goes") << true << QString() << 0 << false;
+        QTest::newRow("IPA P Gothic, large") << true << QStringLiteral("IPAPGothic") << 14 << false;
+        QTest::newRow("DejaVu Sans, small") << true << QStringLiteral("DejaVu Sans") << 8 << false;
+        QTest::newRow("English") << true << QString() << 0 << true;
+        QTest::newRow("English, IPA P Gothic") << true << QStringLiteral("IPAPGothic") << 11 << true;
+        QTest::newRow("English, DejaVu Sans") << true << QStringLiteral("DejaVu Sans") << 10 << true;
     }
     void everyPromptFitsBesideTheKeyPanes() {
         QFETCH(bool, smallest);
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        QFETCH(bool, english);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] {
+            QApplication::setFont(before);
+            App().SetLanguage(UiLanguage::Language::Japanese);
+        });
+        if (!family.isEmpty())
+            QApplication::setFont(QFont(family, points));
+        if (english)
+            App().SetLanguage(UiLanguage::Language::English);
+        QVERIFY(Start());
         if (smallest)
             Frame().resize(Frame().minimumSizeHint());
         QCoreApplication::sendPostedEvents();  // the layout that follows the resize
@@ -326,8 +351,9 @@ private slots:
         QStringList texts;
         for (QAction* a : Frame().findChildren<QAction*>())
             texts << a->statusTip();
-        texts << Utf8("擬音を作成できない文字列です") << Utf8("この設定では擬音を作成できません")
-              << Utf8("この文字は使えません") << Utf8("これ以上入力できません");
+        texts << text::Tr(text::CannotMakeSound) << text::Tr(text::CannotRenderSettings)
+              << text::Tr(text::CannotUseCharacter) << text::Tr(text::TextTooLong)
+              << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80);
         QStringList cut;
         for (const QString& t : texts) {
             if (bar->fontMetrics().horizontalAdvance(t) > room)
@@ -335,6 +361,27 @@ private slots:
         }
         QVERIFY2(cut.isEmpty(),
                  qPrintable(QStringLiteral("room %1: ").arg(room) + cut.join(QStringLiteral(" | "))));
+    }
+
+    // The window opens as wide as the bar's prompts and key panes need: not mapped narrower and
+    // widened a moment later, once the event loop has laid it out.
+    void windowOpensWideEnoughForTheStatusBar_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Japanese") << false;
+        QTest::newRow("English") << true;
+    }
+    void windowOpensWideEnoughForTheStatusBar() {
+        QFETCH(bool, english);
+        const auto japaneseAgain = qScopeGuard([] { App().SetLanguage(UiLanguage::Language::Japanese); });
+        App().SetLanguage(english ? UiLanguage::Language::English : UiLanguage::Language::Japanese);
+        QVERIFY(App().InitInstance(QByteArrayList{QByteArrayLiteral("pomuron")}));
+        trace::SetOutput(nullptr);
+        // No event has been handled since show(): this is the size the window is first mapped at.
+        QVERIFY(Frame().isVisible());
+        const int needed = Frame().statusBar()->minimumSizeHint().width();
+        QVERIFY2(Frame().width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(Frame().width()).arg(needed)));
+        QVERIFY(Frame().width() >= Frame().minimumSizeHint().width());
     }
 
     void windowFitsItsFormUnderAnyFont_data() {

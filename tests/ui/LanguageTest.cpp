@@ -115,11 +115,30 @@ private slots:
         QVERIFY(Frame().findChild<QAction*>(QLatin1String(qPrintable(choice)))->isChecked());
     }
 
-    // Every text of the frame's menus has an English translation: none stays Japanese.
+    // Every text of the frame's menus has an English translation: none stays Japanese, whether a
+    // menu that fills itself when it opens was first opened before the switch or after it.
+    void englishLeavesNoJapaneseInTheMenus_data() {
+        QTest::addColumn<bool>("openedBefore");
+        QTest::newRow("menus opened in Japanese first") << true;
+        QTest::newRow("menus first opened in English") << false;
+    }
     void englishLeavesNoJapaneseInTheMenus() {
+        QFETCH(bool, openedBefore);
+        std::function<void(QMenu*)> open = [&](QMenu* menu) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions()) {
+                if (a->menu())
+                    open(a->menu());
+            }
+        };
+        if (openedBefore) {
+            for (QAction* a : Frame().menuBar()->actions())
+                open(a->menu());
+        }
         ChooseLanguage("languageEnglish");
         QStringList japanese;
         std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            emit menu->aboutToShow();
             for (QAction* a : menu->actions()) {
                 // An example is shown by its kana text: the sound word itself, in every language.
                 if (a->data().toString().endsWith(QLatin1String(".pmr")))
