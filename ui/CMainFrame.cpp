@@ -252,7 +252,8 @@ void CMainFrame::CreateMenus() {
                 // The examples are read when the menu first opens, not while the window starts.
                 samplesMenu->menuAction()->setEnabled(std::ranges::any_of(
                     DefaultExampleFolders(), [](const QString& f) { return QFileInfo(f).isDir(); }));
-                connect(samplesMenu, &QMenu::aboutToShow, this, &CMainFrame::BuildSamplesMenu);
+                connect(samplesMenu, &QMenu::aboutToShow, this, &CMainFrame::BuildSamplesMenu,
+                        Qt::SingleShotConnection);
             } else if (id == CommandId::FileMru1) {
                 fileMenu = menu;
                 recentPlaceholder = menu->addAction(QString());
@@ -377,9 +378,6 @@ void CMainFrame::ConnectView() {
 }
 
 void CMainFrame::BuildSamplesMenu() {
-    if (samplesBuilt)
-        return;
-    samplesBuilt = true;
     const QList<ExampleGroup> groups = LoadExampleGroups(DefaultExampleFolders());
     samplesMenu->menuAction()->setEnabled(!groups.isEmpty());
     for (const ExampleGroup& group : groups) {

@@ -89,7 +89,6 @@ private:
     HelpManual* manual = nullptr;
     SoundExplorer* explorer = nullptr;
     QMenu* samplesMenu = nullptr;
-    bool samplesBuilt = false;
     QList<QPair<QMenu*, QString>> sampleGroups;  // each group's submenu and folder name
     StatusPanes* status = nullptr;
     QToolBar* toolBar = nullptr;
