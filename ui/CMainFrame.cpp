@@ -13,11 +13,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "CWaveformPanel.h"
+#include "DeferredIcon.h"
 #include "DocumentFlow.h"
 #include "EditCommands.h"
 #include "ExampleLibrary.h"
@@ -210,18 +209,8 @@ void CMainFrame::CreateActions() {
         if (spec.id == CommandId::FileMru1 || spec.id == CommandId::SamplesMenu)
             continue;  // the recent-file entries are made with the list, the samples with theirs
         auto* action = new QAction(this);
-        if (spec.icon) {
-            // The image is an SVG file, read when set: a blank of the same size holds its place,
-            // so that the bars are laid out alike, until the event loop runs, after the window
-            // has been mapped and before it is first drawn.
-            QPixmap blank(16, 16);
-            blank.fill(Qt::transparent);
-            action->setIcon(QIcon(blank));
-            QTimer::singleShot(
-                0, action, [action, file = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))] {
-                    action->setIcon(QIcon(file));
-                });
-        }
+        if (spec.icon)
+            action->setIcon(DeferredSvgIcon(spec.icon));
         QList<QKeySequence> keys;
         for (QKeyCombination k : spec.keys) {
             if (k != kNoKey)

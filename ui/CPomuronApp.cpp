@@ -13,6 +13,7 @@
 #include "CMainFrame.h"
 #include "CPomuronDoc.h"
 #include "Cp932.h"
+#include "DeferredIcon.h"
 #include "DocumentFlow.h"
 #include "PomuronVersion.h"
 #include "SoundOutput.h"
@@ -35,6 +36,8 @@ CPomuronApp::CPomuronApp(int& argc, char** argv, std::optional<UiLanguage::Langu
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     InitResources();
+    // The style the desktop or -style chose, its images read when first drawn.
+    setStyle(new DeferredIconStyle(style()->name()));
     // The per-user settings (the recent-file list, the language, the window's place) live under
     // Yoruzen/Pomuron.
     setOrganizationName(QStringLiteral("Yoruzen"));
@@ -51,8 +54,8 @@ CPomuronApp::CPomuronApp(int& argc, char** argv, std::optional<UiLanguage::Langu
                                  : "pomuron: the English translation (pomuron_en.qm) is not installed; "
                                    "the window stays in Japanese\n");
     }
-    // The icons are SVG files, read and drawn when set: set them once the event loop runs, after
-    // the window has been mapped, so they do not hold up its first appearance.
+    // The window's icon is an SVG file, read and drawn when set: set it once the event loop runs,
+    // after the window has been mapped, so that it does not hold up its first appearance.
     QTimer::singleShot(0, this, [] { setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg"))); });
 }
 

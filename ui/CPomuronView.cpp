@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +21,7 @@
 
 #include "CPomuronDoc.h"
 #include "Cp932.h"
+#include "DeferredIcon.h"
 #include "EditCommands.h"
 #include "KanaEdit.h"
 #include "ParameterControls.h"
@@ -51,11 +51,7 @@ QPushButton* IconButton(QWidget* parent, const char* name, CommandId id) {
     const CommandSpec& spec = SpecOf(id);
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    // Once the window is on screen, before it is first drawn (see CPomuronApp).
-    QTimer::singleShot(0, button,
-                       [button, file = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.icon))] {
-                           button->setIcon(QIcon(file));
-                       });
+    button->setIcon(DeferredSvgIcon(spec.icon));
     int side = parent->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
     button->setIconSize(QSize(side, side));
     button->setFixedSize(side + 12, side + 12);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <memory>
 #include <vector>
@@ -258,8 +260,8 @@ private slots:
                 continue;
             }
             tips << a->toolTip();
-            // Our image, drawn: it replaces its blank stand-in once the event loop has run.
-            QTRY_VERIFY2(Drawn(a->icon().pixmap(16, 16).toImage()), qPrintable(a->toolTip()));
+            // Our image, read when it is first asked for.
+            QVERIFY2(Drawn(a->icon().pixmap(16, 16).toImage()), qPrintable(a->toolTip()));
         }
         QCOMPARE(tips, (QStringList{Utf8("新規ﾌｧｲﾙ"), Utf8("開く"), Utf8("保存"), "|", Utf8("切り取り"),
                                     Utf8("ｺﾋﾟｰ"), Utf8("貼り付け"), "|", Utf8("前の設定に戻る"),
@@ -282,6 +284,32 @@ private slots:
                 if (qAlpha(image.pixel(x, y)) > 0)
                     return true;
         return false;
+    }
+
+    // The bars' extension arrows are read only when first drawn, and drawn as the style would.
+    void extensionArrowsAreTheStylesOwn_data() {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<Qt::ToolBarArea>("area");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("menu bar") << "qt_menubar_ext_button" << Qt::TopToolBarArea << false;
+        QTest::newRow("toolbar") << "qt_toolbar_ext_button" << Qt::TopToolBarArea << false;
+        QTest::newRow("toolbar on the left") << "qt_toolbar_ext_button" << Qt::LeftToolBarArea << true;
+    }
+    void extensionArrowsAreTheStylesOwn() {
+        QFETCH(QString, bar);
+        QFETCH(Qt::ToolBarArea, area);
+        QFETCH(bool, vertical);
+        Frame().addToolBar(area, Frame().ToolBar());
+        auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name(), QStringLiteral("fusion"));  // the desktop's, offscreen
+        auto* arrow = Frame().findChild<QToolButton*>(bar);
+        QVERIFY(arrow);
+        const QImage drawn = arrow->icon().pixmap(16, 16).toImage();
+        QVERIFY(Drawn(drawn));
+        const auto which = vertical ? QStyle::SP_ToolBarVerticalExtensionButton
+                                    : QStyle::SP_ToolBarHorizontalExtensionButton;
+        QCOMPARE(drawn, style->baseStyle()->standardIcon(which).pixmap(16, 16).toImage());
     }
 
     void everyImageRendersOffscreen() {
