@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -49,11 +50,11 @@ private:
     std::shared_ptr<Shared> shared;
 };
 
-}  // namespace
-
 QIcon DeferredIcon(std::function<QIcon()> read) {
     return QIcon(new DeferredIconEngine(std::move(read)));
 }
+
+}  // namespace
 
 QIcon DeferredSvgIcon(const char* name) {
     return DeferredIcon(

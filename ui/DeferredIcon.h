@@ -2,18 +2,16 @@
 
 #include <QIcon>
 #include <QProxyStyle>
-#include <functional>
 
-// An icon whose image is read only when it is first drawn or asked for its sizes. Reading an
-// image file costs the window's start: an SVG loads Qt's SVG module, a PNG every image plugin.
-QIcon DeferredIcon(std::function<QIcon()> read);
+// Icons whose images are read only when first drawn or asked for their sizes. Reading an image
+// file costs the window's start: an SVG loads Qt's SVG module, a PNG every image plugin.
 
-// The icon of one of the program's SVG files (":/icons/NAME.svg"), read when first drawn.
+// The icon of one of the program's SVG files (":/icons/NAME.svg").
 QIcon DeferredSvgIcon(const char* name);
 
-// The style the application would have had, except that its own images are read when first
-// drawn. The menu bar asks for its extension arrow as it is made, and the arrow shows only when
-// the menus do not fit.
+// The style the application would have had, except that the extension arrows of the menu bar
+// and the toolbar are read when first drawn: the menu bar asks for its arrow as it is made, and
+// the arrow shows only when the menus do not fit.
 class DeferredIconStyle : public QProxyStyle {
     Q_OBJECT
 public:
