@@ -87,8 +87,8 @@ bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
         const QByteArray& a = arguments[i];
         if (options && a == "--") {
             options = false;
-        } else if (options && a == "--lang") {
-            ++i;  // its value is no document
+        } else if (options && (a == "--lang" || a == "-lang")) {
+            ++i;  // its value is no document (the parser in main takes one dash too)
         } else if (!options || !a.startsWith('-')) {
             file = a;
         }

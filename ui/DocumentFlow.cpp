@@ -105,10 +105,9 @@ DocumentFlow::OpenResult DocumentFlow::Open(const QByteArray& pathIn) {
     Failure failure;
     if (!doc.OnOpenDocument(path.toStdString(), failure)) {
         const bool notADocument = failure.what == Failure::What::Format;
-        QString message = notADocument ? text::Tr(text::UnexpectedFileFormat)
-                                       : FileMessage::For(FileMessage::Command::Open, Shown(path), failure);
-        services.Message(owner, text::Tr(text::AppTitle), message, UiServices::Buttons::Ok,
-                         UiServices::Icon::Warning);
+        services.Message(owner, text::Tr(text::AppTitle),
+                         FileMessage::For(FileMessage::Command::Open, Shown(path), failure),
+                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
         // A file that is not a document has been half read: the document starts anew. A file
         // that could not be read at all has left it as it was.
         if (notADocument) {
@@ -128,10 +127,8 @@ DocumentFlow::OpenResult DocumentFlow::NewFrom(const QString& path) {
         return OpenResult::Cancelled;
     SynthSettings loaded = NewDocumentSettings();
     if (Failure failure = ReadDocumentFile(QFile::encodeName(path).toStdString(), loaded)) {
-        QString message = failure.what == Failure::What::Format
-                              ? QString::fromUtf8(text::UnexpectedFileFormat)
-                              : FileMessage::For(FileMessage::Command::Open, path, failure);
-        services.Message(owner, QString::fromUtf8(text::AppTitle), message, UiServices::Buttons::Ok,
+        services.Message(owner, text::Tr(text::AppTitle),
+                         FileMessage::For(FileMessage::Command::Open, path, failure), UiServices::Buttons::Ok,
                          UiServices::Icon::Warning);
         return OpenResult::Failed;
     }

@@ -35,6 +35,9 @@ QString FileMessage::Reason(const Failure& failure) {
 }
 
 QString FileMessage::For(Command command, const QString& path, const Failure& failure) {
+    // A file that opens but holds no document is said without its name, in one line.
+    if (command == Command::Open && failure.what == Failure::What::Format)
+        return text::Tr(text::UnexpectedFileFormat);
     QString first;
     switch (command) {
         case Command::Open:

@@ -11,7 +11,8 @@ class FileMessage {
 public:
     enum class Command { Open, Save, ExportWave };
 
-    // The message box text. A failure that tells no cause (none, or no errno) gives the first line only.
+    // The message box text. A failure that tells no cause (none, or no errno) gives the first line
+    // only; a file opened that holds no document, 「予期しないﾌｧｲﾙ形式です。」 alone.
     static QString For(Command command, const QString& path, const Failure& failure);
     // The second line: the reason in the user's words; empty when the failure tells none.
     static QString Reason(const Failure& failure);

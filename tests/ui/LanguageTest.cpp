@@ -2,6 +2,7 @@
 // read, the keys people expect, and the window's remembered place.
 #include <QAccessible>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include "CMainFrame.h"
 #include "CPomuronApp.h"
 #include "CPomuronView.h"
+#include "DocumentFlow.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
 #include "UiLanguage.h"
@@ -203,13 +205,37 @@ private slots:
         QCOMPARE(UiLanguage::Code(chosen), language);
     }
 
-    // The value of --lang is no document: the document after it opens.
+    // The value of --lang is no document: the document after it opens. Qt's parser takes the
+    // option with one dash too.
+    void aLanguageOnTheCommandLineIsNoDocument_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--lang") << "--lang";
+        QTest::newRow("-lang") << "-lang";
+    }
     void aLanguageOnTheCommandLineIsNoDocument() {
+        QFETCH(QString, option);
         QString path = TempPath(QStringLiteral("lang.pmr"));
         QVERIFY(WriteBytes(path, DocumentBytes("\x82\xdb\x82\xf1")));  // ぽん
-        QVERIFY(Start({QStringLiteral("--lang"), QStringLiteral("en"), path}));
+        QVERIFY(Start({option, QStringLiteral("en"), path}));
         QCOMPARE(TextBox().text(), Utf8("ぽん"));
         QCOMPARE(Services().messages.size(), 0);
+    }
+
+    // A file that holds no document is refused in the window's language, an example's as any.
+    void aFileThatIsNoDocumentIsRefusedInTheLanguage() {
+        ChooseLanguage("languageEnglish");
+        QString path = TempPath(QStringLiteral("broken.pmr"));
+        QVERIFY(WriteBytes(path, "not a document"));
+        for (bool example : {false, true}) {
+            Services().messages.clear();
+            if (example)
+                Flow().NewFrom(path);
+            else
+                Flow().Open(QFile::encodeName(path));
+            QCOMPARE(Services().messages.size(), 1);
+            QCOMPARE(Services().messages[0].caption, QString("Pomuron"));
+            QCOMPARE(Services().messages[0].message, QString("Unexpected file format."));
+        }
     }
 
     // Help opens the manual of the window's language.
