@@ -38,6 +38,11 @@ std::string NameOf(const SoundOptions::Source& source) {
     return SafeFileName(Cp932ToUtf8Lossy(loaded.text));
 }
 
+// True when err is the process's standard error and that is a terminal.
+bool IsTerminal(const std::ostream& err) {
+    return &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+}
+
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -134,13 +139,21 @@ Failure NameOutputs(const std::vector<SoundOptions::Source>& sources, const std:
     return {};
 }
 
-bool IsTerminal(const std::ostream& err) {
-    return &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+Failure PrepareFolder(SoundOptions& sound, const BatchOptions& batch, const std::string& extension,
+                      std::vector<std::string>& paths) {
+    if (Failure failure = sound.CheckValues())
+        return failure;
+    if (Failure failure = sound.ReadStandardInput())
+        return failure;
+    if (Failure failure = NameOutputs(sound.Sources(), batch.nameTemplate.value_or("{name}"), extension,
+                                      *batch.outDir, paths))
+        return failure;
+    return batch.MakeFolder();
 }
 
 int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector<std::string>& paths,
-             const BatchWork& work, unsigned threads, bool showProgress, const char* prefix,
-             std::ostream& err) {
+             const BatchWork& work, unsigned threads, const char* prefix, std::ostream& err) {
+    const bool showProgress = IsTerminal(err);
     std::mutex lock;  // guards err, done and failed
     std::size_t done = 0;
     std::vector<std::size_t> failed;

@@ -49,15 +49,17 @@ Failure NameOutputs(const std::vector<SoundOptions::Source>& sources, const std:
 using BatchWork = std::function<Failure(const SoundOptions::Source& source, const std::string& path,
                                         std::vector<std::string>& notes)>;
 
-// Runs work for every source on all cores, goes on after a failure, and reports each failure
-// and note as it happens ("prefix NAME: ..."). On a terminal standard error (show progress) a
-// progress line is kept up to date. Returns 0, or 1 after the rest are done when any failed,
-// with a summary line.
-int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector<std::string>& paths,
-             const BatchWork& work, unsigned threads, bool showProgress, const char* prefix,
-             std::ostream& err);
+// For --out-dir, before any sound is made: checks the values, reads standard input for a source
+// "-", names an output for each source (extension ".wav" or ".pmr") and makes the folder. The
+// first failure of these.
+Failure PrepareFolder(SoundOptions& sound, const BatchOptions& batch, const std::string& extension,
+                      std::vector<std::string>& paths);
 
-// True when err is the process's standard error and that is a terminal.
-bool IsTerminal(const std::ostream& err);
+// Runs work for every source on up to threads threads (at least one), goes on after a failure,
+// and reports each failure and note as it happens ("prefix NAME: ..."). When err is a terminal
+// standard error a progress line is kept up to date. Returns 0, or 1 after the rest are done when
+// any failed, with a summary line.
+int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector<std::string>& paths,
+             const BatchWork& work, unsigned threads, const char* prefix, std::ostream& err);
 
 }  // namespace cli

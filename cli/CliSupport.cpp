@@ -167,6 +167,28 @@ Failure RomajiToCp932(const std::string& romaji, std::string& out) {
     return {};
 }
 
+namespace {
+
+Failure NotASound(const std::string& why) {
+    return {Failure::What::Text, 0, "the text cannot be made into a sound: " + why};
+}
+
+}  // namespace
+
+Failure TextToCp932(const std::string& text, bool romaji, std::string& cp932) {
+    if (Failure failure = romaji ? RomajiToCp932(text, cp932) : Utf8ToCp932(text, cp932))
+        return romaji ? failure : NotASound(failure.detail);
+    if (cp932.empty())
+        return {Failure::What::Text, 0, "the text is empty"};
+    if (cp932.find('\0') != std::string::npos)
+        return NotASound("it holds a NUL character");
+    return {};
+}
+
+Failure NotAKanaText(const std::string& cp932) {
+    return NotASound(DecodeFailure(cp932) + " (" + kCannotMakeSound + ")");
+}
+
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.flush();

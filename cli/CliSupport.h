@@ -78,6 +78,23 @@ private:
     std::optional<std::string> attached;
 };
 
+// Offers the current argument to each group of options in turn (anything with a
+// `Failure Take(ArgList&, bool& taken)`), until one takes it or fails; a usage failure for an
+// option that none of them takes.
+template <class... Groups>
+Failure TakeArgument(ArgList& args, Groups&... groups) {
+    bool taken = false;
+    Failure failure;
+    auto offer = [&](auto& group) {
+        if (!failure && !taken)
+            failure = group.Take(args, taken);
+    };
+    (offer(groups), ...);
+    if (!failure && !taken)
+        return Usage("unknown option '" + args.Current() + "' (see --help)");
+    return failure;
+}
+
 // Standard input, for TEXT "-" and "--doc -"; tests put a stream of their own in its place.
 std::istream& StandardInput();
 void SetStandardInput(std::istream* in);  // nullptr: back to std::cin
@@ -91,6 +108,13 @@ Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>&
 // Romaji to CP932 kana in out; a Text failure, one line naming the character, when it cannot be
 // converted.
 Failure RomajiToCp932(const std::string& romaji, std::string& out);
+
+// TEXT of a sound into CP932 kana in cp932: romaji made into kana first, UTF-8 converted
+// otherwise. A Text failure when it cannot be converted, is empty or holds a NUL character.
+Failure TextToCp932(const std::string& text, bool romaji, std::string& cp932);
+// The Text failure for a CP932 text that does not decode into kana: names the refused character,
+// then the window's message in parentheses.
+Failure NotAKanaText(const std::string& cp932);
 
 // Writes bytes to out (standard output for "-o -") and flushes; false when the stream failed.
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size);

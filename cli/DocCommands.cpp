@@ -53,16 +53,9 @@ int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed
             }
             continue;
         }
-        bool taken = false;
-        Failure failure = takesOutput ? parsed.batch.Take(list, taken) : Failure{};
-        if (!failure && !taken)
-            failure = parsed.sound.Take(list, taken);
-        if (failure)
+        if (Failure failure = takesOutput ? cli::TakeArgument(list, parsed.batch, parsed.sound)
+                                          : cli::TakeArgument(list, parsed.sound))
             return cli::Report(err, prefix, failure);
-        if (!taken) {
-            err << prefix << "unknown option '" << arg << "' (see --help)\n";
-            return 2;
-        }
     }
     return 0;
 }
@@ -103,15 +96,7 @@ void PlayUsage(std::ostream& out) {
 
 int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
     std::vector<std::string> paths;
-    Failure failure = parsed.sound.CheckValues();
-    if (!failure)
-        failure = parsed.sound.ReadStandardInput();
-    if (!failure)
-        failure = cli::NameOutputs(parsed.sound.Sources(), parsed.batch.nameTemplate.value_or("{name}"),
-                                   ".pmr", *parsed.batch.outDir, paths);
-    if (!failure)
-        failure = parsed.batch.MakeFolder();
-    if (failure)
+    if (Failure failure = cli::PrepareFolder(parsed.sound, parsed.batch, ".pmr", paths))
         return cli::Report(err, kDocPrefix, failure);
     const SoundOptions& sound = parsed.sound;
     auto work = [&](const SoundOptions::Source& source, const std::string& path,
@@ -121,8 +106,7 @@ int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
             return built;
         return cli::WhenSaving(WriteDocumentFile(path, settings.Settings()), kCannotSaveFile);
     };
-    return cli::RunBatch(sound.Sources(), paths, work, std::max(1u, std::thread::hardware_concurrency()),
-                         cli::IsTerminal(err), kDocPrefix, err);
+    return cli::RunBatch(sound.Sources(), paths, work, std::thread::hardware_concurrency(), kDocPrefix, err);
 }
 
 // Ctrl+C and kill end play at once, silenced, with the shell's codes for them (128 + the signal).

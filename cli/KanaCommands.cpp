@@ -3,7 +3,6 @@
 
 #include "CliCommands.h"
 #include "CliSupport.h"
-#include "Cp932.h"
 #include "KanaDecoder.h"
 #include "RenderPipeline.h"
 
@@ -34,22 +33,13 @@ std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, bool r
             return nullptr;
         }
     }
-    if (Failure failure = romaji ? cli::RomajiToCp932(utf8, cp932) : Utf8ToCp932(utf8, cp932)) {
-        err << prefix << (romaji ? "" : "the text cannot be made into a sound: ") << failure.detail << "\n";
-        return nullptr;
-    }
-    if (cp932.empty()) {
-        err << prefix << "the text is empty\n";
-        return nullptr;
-    }
-    if (cp932.find('\0') != std::string::npos) {
-        err << prefix << "the text cannot be made into a sound: it holds a NUL character\n";
+    if (Failure failure = cli::TextToCp932(utf8, romaji, cp932)) {
+        cli::Report(err, prefix, failure);
         return nullptr;
     }
     auto sequence = KanaDecoder().Decode(cp932.c_str());
     if (!sequence)
-        err << prefix << "the text cannot be made into a sound: " << cli::DecodeFailure(cp932) << " ("
-            << kCannotMakeSound << ")\n";
+        cli::Report(err, prefix, cli::NotAKanaText(cp932));
     return sequence;
 }
 

@@ -78,16 +78,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
             continue;
         }
-        bool taken = false;
-        Failure failure = render.Take(list, taken);
-        if (!failure && !taken)
-            failure = sound.Take(list, taken);
-        if (failure)
+        if (Failure failure = cli::TakeArgument(list, render, sound))
             return cli::Report(err, kPrefix, failure);
-        if (!taken) {
-            err << kPrefix << "unknown option '" << arg << "' (see --help)\n";
-            return 2;
-        }
     }
     if (!output || output->empty()) {
         err << kPrefix << "expected -o OUT.svg (see --help)\n";

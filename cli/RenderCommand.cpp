@@ -48,15 +48,7 @@ Failure WriteSound(const std::string& path, const WaveBuffer& wave) {
 int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::uint32_t seed, bool traceOn,
                      std::ostream& err) {
     std::vector<std::string> paths;
-    Failure failure = sound.CheckValues();
-    if (!failure)
-        failure = sound.ReadStandardInput();
-    if (!failure)
-        failure = cli::NameOutputs(sound.Sources(), batch.nameTemplate.value_or("{name}"), ".wav",
-                                   *batch.outDir, paths);
-    if (!failure)
-        failure = batch.MakeFolder();
-    if (failure)
+    if (Failure failure = cli::PrepareFolder(sound, batch, ".wav", paths))
         return cli::Report(err, kPrefix, failure);
     auto work = [&](const SoundOptions::Source& source, const std::string& path,
                     std::vector<std::string>& notes) -> Failure {
@@ -72,8 +64,8 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::u
         return WriteSound(path, wave);
     };
     // Trace lines of several renders at once would interleave: one at a time when they are asked for.
-    unsigned threads = traceOn ? 1 : std::max(1u, std::thread::hardware_concurrency());
-    return cli::RunBatch(sound.Sources(), paths, work, threads, cli::IsTerminal(err), kPrefix, err);
+    unsigned threads = traceOn ? 1 : std::thread::hardware_concurrency();
+    return cli::RunBatch(sound.Sources(), paths, work, threads, kPrefix, err);
 }
 
 }  // namespace
@@ -96,18 +88,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             output = value;
             continue;
         }
-        bool taken = false;
-        Failure failure = render.Take(list, taken);
-        if (!failure && !taken)
-            failure = batch.Take(list, taken);
-        if (!failure && !taken)
-            failure = sound.Take(list, taken);
-        if (failure)
+        if (Failure failure = cli::TakeArgument(list, render, batch, sound))
             return cli::Report(err, kPrefix, failure);
-        if (!taken) {
-            err << kPrefix << "unknown option '" << arg << "' (see --help)\n";
-            return 2;
-        }
     }
     if (Failure failure = batch.Check(output, "-o OUT.wav"))
         return cli::Report(err, kPrefix, failure);

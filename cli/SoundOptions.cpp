@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CliSupport.h"
-#include "Cp932.h"
 #include "DocumentFile.h"
 
 namespace {
@@ -14,10 +13,6 @@ Failure InRange(const std::optional<int>& value, int low, int high, const char* 
         return {};
     return cli::Usage(std::string(option) + " must be between " + std::to_string(low) + " and " +
                       std::to_string(high) + ", not " + std::to_string(*value));
-}
-
-Failure NotASound(const std::string& why) {
-    return {Failure::What::Text, 0, "the text cannot be made into a sound: " + why};
 }
 
 }  // namespace
@@ -157,13 +152,8 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
             return {Failure::What::Text, 0, "the document " + shownPath + " has an empty text"};
     } else {
         std::string cp932;
-        if (Failure failure =
-                romaji ? cli::RomajiToCp932(source.value, cp932) : Utf8ToCp932(source.value, cp932))
-            return romaji ? failure : NotASound(failure.detail);
-        if (cp932.empty())
-            return {Failure::What::Text, 0, "the text is empty"};
-        if (cp932.find('\0') != std::string::npos)
-            return NotASound("it holds a NUL character");
+        if (Failure failure = cli::TextToCp932(source.value, romaji, cp932))
+            return failure;
         if (cp932.size() > static_cast<std::size_t>(kTextBoxLimitBytes))
             return {Failure::What::Text, 0,
                     "the text is " + std::to_string(cp932.size()) + " bytes in Shift-JIS; at most " +
@@ -171,7 +161,7 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
         settings.SetText(cp932.c_str());
     }
     if (!settings.IsTextValid())
-        return NotASound(cli::DecodeFailure(settings.GetText()) + " (" + kCannotMakeSound + ")");
+        return cli::NotAKanaText(settings.GetText());
 
     // As the window: a text change keeps the per-kana scale, the length slider goes through
     // SetLengthMs and so ends on a whole number of kana lengths.
