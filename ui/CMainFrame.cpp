@@ -82,19 +82,6 @@ const CommandId kToolbar[] = {CommandId::FileNew,
 constexpr QLatin1StringView kRomajiKey("Input/Romaji");
 constexpr QLatin1StringView kKatakanaKey("Input/Katakana");
 
-// The example groups by their folders, as the サンプル menu names them.
-QString GroupTitle(const QString& folder) {
-    static const QMap<QString, const char*> titles = {
-        {QStringLiteral("impacts"), QT_TRANSLATE_NOOP("CMainFrame", "衝撃音")},
-        {QStringLiteral("electronic"), QT_TRANSLATE_NOOP("CMainFrame", "電子音")},
-        {QStringLiteral("ui"), QT_TRANSLATE_NOOP("CMainFrame", "操作音")},
-        {QStringLiteral("animals"), QT_TRANSLATE_NOOP("CMainFrame", "動物")},
-        {QStringLiteral("nature"), QT_TRANSLATE_NOOP("CMainFrame", "自然")},
-        {QStringLiteral("machines"), QT_TRANSLATE_NOOP("CMainFrame", "機械")}};
-    auto found = titles.find(folder);
-    return found == titles.end() ? folder : QCoreApplication::translate("CMainFrame", found.value());
-}
-
 // A dropped file is read, never taken: the drop is answered as a copy, whatever the source
 // proposed, so that the source never deletes its file. A source that offers only a move is refused.
 bool AnswerCopy(QDropEvent* event) {
@@ -164,7 +151,7 @@ void CMainFrame::RetranslateUi() {
         menus[i]->setTitle(QCoreApplication::translate("CMainFrame", specs[i].title));
     languageMenu->setTitle(tr("言語(&L)"));
     toolBar->setWindowTitle(tr("ﾂｰﾙ ﾊﾞｰ"));
-    recentPlaceholder->setText(text::Tr(text::RecentFilesPlaceholder));
+    recentPlaceholder->setText(Translated(SpecOf(CommandId::FileMru1).item));
     recentPlaceholder->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
     for (QAction* a : recentActions)
         a->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
@@ -387,7 +374,7 @@ void CMainFrame::BuildSamplesMenu() {
 
 void CMainFrame::RetranslateSamples() {
     for (const auto& [groupMenu, folder] : sampleGroups) {
-        groupMenu->setTitle(GroupTitle(folder));
+        groupMenu->setTitle(ExampleGroupTitle(folder));
         for (QAction* a : groupMenu->actions())
             a->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
     }

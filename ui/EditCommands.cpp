@@ -55,8 +55,7 @@ void EditCommands::Cut() {
 }
 
 void EditCommands::Paste() {
-    if (ClipboardHasText())
-        box.PasteFitting();
+    box.PasteFitting();  // nothing when the clipboard holds no text
     emit StatesChanged();
 }
 

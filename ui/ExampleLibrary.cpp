@@ -11,23 +11,31 @@
 
 namespace {
 
-const QStringList& KnownGroups() {
-    static const QStringList groups = {QStringLiteral("impacts"), QStringLiteral("electronic"),
-                                       QStringLiteral("ui"),      QStringLiteral("animals"),
-                                       QStringLiteral("nature"),  QStringLiteral("machines")};
-    return groups;
+// The known groups, in the menu's order, with the titles the menu gives them.
+struct KnownGroup {
+    const char* folder;
+    const char* title;
+};
+constexpr KnownGroup kKnownGroups[] = {{"impacts", QT_TRANSLATE_NOOP("CMainFrame", "衝撃音")},
+                                       {"electronic", QT_TRANSLATE_NOOP("CMainFrame", "電子音")},
+                                       {"ui", QT_TRANSLATE_NOOP("CMainFrame", "操作音")},
+                                       {"animals", QT_TRANSLATE_NOOP("CMainFrame", "動物")},
+                                       {"nature", QT_TRANSLATE_NOOP("CMainFrame", "自然")},
+                                       {"machines", QT_TRANSLATE_NOOP("CMainFrame", "機械")}};
+
+// The place of a folder among the known groups; after them all for any other.
+int Rank(const QString& folder) {
+    int i = 0;
+    while (i < int(std::size(kKnownGroups)) && folder != QLatin1String(kKnownGroups[i].folder))
+        ++i;
+    return i;
 }
 
 QList<ExampleGroup> GroupsIn(const QString& folder) {
     QDir root(folder);
     QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        auto rank = [](const QString& n) {
-            qsizetype i = KnownGroups().indexOf(n);
-            return i < 0 ? KnownGroups().size() : i;
-        };
-        return rank(a) < rank(b);
-    });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return Rank(a) < Rank(b); });
     QList<ExampleGroup> groups;
     for (const QString& name : names) {
         ExampleGroup group{name, {}};
@@ -61,6 +69,13 @@ QStringList DefaultExampleFolders() {
     else
         folders.append(source);
     return folders;
+}
+
+QString ExampleGroupTitle(const QString& folder) {
+    const int rank = Rank(folder);
+    return rank < int(std::size(kKnownGroups))
+               ? QCoreApplication::translate("CMainFrame", kKnownGroups[rank].title)
+               : folder;
 }
 
 QList<ExampleGroup> LoadExampleGroups(const QStringList& folders) {

@@ -21,6 +21,9 @@ struct ExampleGroup {
 // first for the program in its build folder, last otherwise.
 QStringList DefaultExampleFolders();
 
+// The title サンプル gives a group, in the window's language; an unknown folder by its own name.
+QString ExampleGroupTitle(const QString& folder);
+
 // The groups of the first folder in folders that holds any example; the known groups first, in
 // their order, then any other folder by name. Files that are not documents are left out.
 QList<ExampleGroup> LoadExampleGroups(const QStringList& folders);

@@ -50,7 +50,6 @@ public:
 
     void SetRomajiInput(bool on);
     void SetKatakanaInput(bool on);
-    bool RomajiInput() const { return romajiOn; }
     // The letters typed towards the next kana, as shown underlined.
     QString PendingRomaji() const { return QString::fromStdString(romaji.Pending()); }
     // Ends the letters pending: a pending n becomes ん, other letters are dropped (they make no kana).

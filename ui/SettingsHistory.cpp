@@ -51,13 +51,10 @@ private:
     bool pushed = false;
 };
 
-SettingsHistory::SettingsHistory(QObject* parent, Clock clockMs)
-    : QObject(parent), clock(std::move(clockMs)), current(NewDocumentSettings()) {
-    if (!clock) {
-        auto timer = std::make_shared<QElapsedTimer>();
-        timer->start();
-        clock = [timer] { return timer->elapsed(); };
-    }
+SettingsHistory::SettingsHistory(QObject* parent) : QObject(parent), current(NewDocumentSettings()) {
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    clock = [timer] { return timer->elapsed(); };
     stack.setUndoLimit(kStepLimit);
     // The stack moves its index after a step's undo or redo has run: tell the states from there.
     connect(&stack, &QUndoStack::indexChanged, this, &SettingsHistory::StateChanged);

@@ -23,7 +23,7 @@ public:
 
     // The clock, in milliseconds; tests give one of their own.
     using Clock = std::function<qint64()>;
-    explicit SettingsHistory(QObject* parent = nullptr, Clock clock = {});
+    explicit SettingsHistory(QObject* parent = nullptr);
     ~SettingsHistory() override;
 
     void SetClock(Clock clockMs) { clock = std::move(clockMs); }
@@ -52,7 +52,6 @@ signals:
 
 private:
     class Step;
-    friend class Step;
 
     void Restored(const SynthSettings& settings);
 

@@ -17,7 +17,6 @@ SoundCommands::SoundCommands(CPomuronDoc& docIn, UiServices& servicesIn, QWidget
 
 void SoundCommands::SetSoundAvailable(bool available) {
     playEnabled = available;
-    stopEnabled = available;
     emit StatesChanged();
 }
 
@@ -32,7 +31,7 @@ void SoundCommands::Play() {
 }
 
 void SoundCommands::Stop() {
-    if (!stopEnabled)
+    if (!StopEnabled())
         return;
     if (PlaybackJob* job = doc.GetCurrentJob())
         job->StopPlayback();

@@ -18,7 +18,8 @@ public:
 
     void SetSoundAvailable(bool available);
     bool PlayEnabled() const { return playEnabled; }
-    bool StopEnabled() const { return stopEnabled; }
+    // Stop goes with Play: both need a sound.
+    bool StopEnabled() const { return playEnabled; }
     // Play each new sound the moment it is rendered; kept across documents.
     bool PlayImmediately() const { return playImmediately; }
     // True while the export waits for its sound; the document must not change meanwhile.
@@ -51,7 +52,6 @@ private:
     UiServices& services;
     QWidget* owner;
     bool playEnabled = false;
-    bool stopEnabled = false;
     bool playImmediately = false;
     bool exporting = false;
 };

@@ -32,8 +32,6 @@ public:
 
     // While the WAVE export waits for its sound the document must stay as it is.
     void SetBusy(bool on);
-    // The words and variations from now on come from this seed (tests).
-    void SetSeed(std::uint32_t seed) { generator = WordGenerator(seed); }
     SettingsHistory& History() { return history; }
 
 signals:

@@ -29,7 +29,6 @@ inline constexpr char OpenTitle[] = QT_TRANSLATE_NOOP("text", "開く");
 inline constexpr char SaveAsTitle[] = QT_TRANSLATE_NOOP("text", "名前を付けて保存");
 inline constexpr char CannotOpenFile[] = QT_TRANSLATE_NOOP("text", "ﾌｧｲﾙ %1 を開けません。");
 inline constexpr char CannotSaveFile[] = QT_TRANSLATE_NOOP("text", "ﾌｧｲﾙ %1 を保存できません。");
-inline constexpr char RecentFilesPlaceholder[] = QT_TRANSLATE_NOOP("text", "最近使ったﾌｧｲﾙ");
 inline constexpr char ErrorCaption[] = QT_TRANSLATE_NOOP("text", "エラー");
 inline constexpr char ManualNotFound[] = QT_TRANSLATE_NOOP("text", "説明書ファイルが見つかりませんでした");
 inline constexpr char ManualPathNotFound[] =

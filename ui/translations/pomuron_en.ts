@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>音の設定を一つ前に戻す</source>
-        <translation>Go back to the sound's previous settings</translation>
+        <translation>Go back to the sound&apos;s previous settings</translation>
     </message>
     <message>
         <source>前の設定に戻る</source>
@@ -573,10 +573,6 @@
     <message>
         <source>ﾌｧｲﾙ %1 を保存できません。</source>
         <translation>The file %1 cannot be saved.</translation>
-    </message>
-    <message>
-        <source>最近使ったﾌｧｲﾙ</source>
-        <translation>Recent files</translation>
     </message>
     <message>
         <source>エラー</source>
