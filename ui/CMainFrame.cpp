@@ -387,7 +387,6 @@ void CMainFrame::ConnectExplorer() {
     run(CommandId::Suggest, &SoundExplorer::Suggest);
     run(CommandId::Vary, &SoundExplorer::Vary);
     connect(explorer, &SoundExplorer::StatesChanged, this, &CMainFrame::UpdateActionStates);
-    connect(view, &CPomuronView::ExportingChanged, explorer, &SoundExplorer::SetBusy);
 
     QSettings settings;
     KanaEdit* box = view->TextBox();

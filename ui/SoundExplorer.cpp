@@ -5,6 +5,7 @@
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "DocumentFlow.h"
+#include "SoundCommands.h"
 #include "SoundIdeas.h"
 
 SoundExplorer::SoundExplorer(CPomuronDoc& docIn, CPomuronView& viewIn, DocumentFlow& flow, QObject* parent)
@@ -16,12 +17,12 @@ SoundExplorer::SoundExplorer(CPomuronDoc& docIn, CPomuronView& viewIn, DocumentF
     connect(&flow, &DocumentFlow::DocumentReplaced, this, [this] { history.Reset(doc.Settings()); });
     connect(&history, &SettingsHistory::Restore, this, &SoundExplorer::Apply);
     connect(&history, &SettingsHistory::StateChanged, this, &SoundExplorer::StatesChanged);
+    connect(&view, &CPomuronView::ExportingChanged, this, &SoundExplorer::StatesChanged);
     history.Reset(doc.Settings());
 }
 
-void SoundExplorer::SetBusy(bool on) {
-    busy = on;
-    emit StatesChanged();
+bool SoundExplorer::CanExplore() const {
+    return !view.Sound().IsExporting();
 }
 
 void SoundExplorer::GoBack() {

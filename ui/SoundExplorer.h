@@ -21,17 +21,16 @@ class SoundExplorer : public QObject {
 public:
     SoundExplorer(CPomuronDoc& doc, CPomuronView& view, DocumentFlow& flow, QObject* parent = nullptr);
 
-    bool CanGoBack() const { return !busy && history.CanGoBack(); }
-    bool CanGoForward() const { return !busy && history.CanGoForward(); }
-    bool CanExplore() const { return !busy; }
+    // Not while the WAVE export waits for its sound: the document must stay as it is.
+    bool CanGoBack() const { return CanExplore() && history.CanGoBack(); }
+    bool CanGoForward() const { return CanExplore() && history.CanGoForward(); }
+    bool CanExplore() const;
 
     void GoBack();
     void GoForward();
     void Suggest();
     void Vary();
 
-    // While the WAVE export waits for its sound the document must stay as it is.
-    void SetBusy(bool on);
     SettingsHistory& History() { return history; }
 
 signals:
@@ -45,5 +44,4 @@ private:
     CPomuronView& view;
     SettingsHistory history;
     WordGenerator generator;
-    bool busy = false;
 };
