@@ -2,11 +2,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -111,7 +108,7 @@ int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
 
 // Ctrl+C and kill end play at once, silenced, with the shell's codes for them (128 + the signal).
 // While the sound plays the two signals are only noted; the waiting loop acts on them.
-volatile std::sig_atomic_t stopSignal = 0;
+volatile sig_atomic_t stopSignal = 0;
 
 void NoteStopSignal(int signal) {
     stopSignal = signal;
@@ -249,10 +246,8 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     sound.Play(wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
     int code = 0;
     if (auto notice = sound.TakeUnavailableNotice()) {
-        // Nothing was heard: say so, and do not report success. The notice is the window's text
-        // and the reason in parentheses.
-        std::string reason = notice->substr(std::min(notice->size(), std::strlen(kSoundUnavailable)));
-        err << kPlayPrefix << "no sound device can be opened, so nothing is heard" << reason << " ("
+        // Nothing was heard: say so, and do not report success; the reason, then the window's text.
+        err << kPlayPrefix << "no sound device can be opened, so nothing is heard (" << *notice << ") ("
             << kSoundUnavailable << ")\n";
         code = 1;
     } else {

@@ -7,25 +7,29 @@
 #include <atomic>
 #include <cstring>
 
-namespace {}  // namespace
-
 // The SDL2 functions that the sound output calls, taken from the shared library on the first
 // play: a program that never plays (pomuron-cli decode, render, --help) does not load SDL2 and
-// the fifty libraries behind it (X11, Wayland, PulseAudio...).
+// the fifty libraries behind it (X11, Wayland, PulseAudio...). One list for the table and for
+// loading it.
+#define POMURON_SDL_FUNCTIONS(X) \
+    X(SetHint)                   \
+    X(InitSubSystem)             \
+    X(QuitSubSystem)             \
+    X(WasInit)                   \
+    X(Quit)                      \
+    X(GetError)                  \
+    X(OpenAudioDevice)           \
+    X(CloseAudioDevice)          \
+    X(PauseAudioDevice)          \
+    X(QueueAudio)                \
+    X(ClearQueuedAudio)          \
+    X(GetQueuedAudioSize)        \
+    X(TLSCleanup)
+
 struct SdlFunctions {
-    decltype(&SDL_SetHint) SetHint;
-    decltype(&SDL_InitSubSystem) InitSubSystem;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&SDL_WasInit) WasInit;
-    decltype(&SDL_Quit) Quit;
-    decltype(&SDL_GetError) GetError;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
-    decltype(&SDL_QueueAudio) QueueAudio;
-    decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio;
-    decltype(&SDL_GetQueuedAudioSize) GetQueuedAudioSize;
-    decltype(&SDL_TLSCleanup) TLSCleanup;
+#define POMURON_SDL_MEMBER(name) decltype(&SDL_##name) name;
+    POMURON_SDL_FUNCTIONS(POMURON_SDL_MEMBER)
+#undef POMURON_SDL_MEMBER
 };
 
 namespace {
@@ -58,19 +62,9 @@ const Sdl* LoadSdl(const std::string& fileName, std::string& reason) {
             reason = "the sound library " + fileName + " has no " + name;
         }
     };
-    take(sdl->SetHint, "SDL_SetHint");
-    take(sdl->InitSubSystem, "SDL_InitSubSystem");
-    take(sdl->QuitSubSystem, "SDL_QuitSubSystem");
-    take(sdl->WasInit, "SDL_WasInit");
-    take(sdl->Quit, "SDL_Quit");
-    take(sdl->GetError, "SDL_GetError");
-    take(sdl->OpenAudioDevice, "SDL_OpenAudioDevice");
-    take(sdl->CloseAudioDevice, "SDL_CloseAudioDevice");
-    take(sdl->PauseAudioDevice, "SDL_PauseAudioDevice");
-    take(sdl->QueueAudio, "SDL_QueueAudio");
-    take(sdl->ClearQueuedAudio, "SDL_ClearQueuedAudio");
-    take(sdl->GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
-    take(sdl->TLSCleanup, "SDL_TLSCleanup");
+#define POMURON_SDL_TAKE(name) take(sdl->name, "SDL_" #name);
+    POMURON_SDL_FUNCTIONS(POMURON_SDL_TAKE)
+#undef POMURON_SDL_TAKE
     if (!complete) {
         delete sdl;
         ::dlclose(library);
@@ -291,15 +285,18 @@ void SoundOutput::StopIfPlaying(Token token) {
 bool SoundOutput::IsPlaying() {
     FreeSdlThreadDataAtThreadExit();
     std::lock_guard<std::mutex> guard(lock);
-    return IsPlayingLocked(Clock::now());
+    std::uint32_t queuedBytes = 0;
+    return IsPlayingLocked(Clock::now(), queuedBytes);
 }
 
-bool SoundOutput::IsPlayingLocked(Clock::time_point now) {
+bool SoundOutput::IsPlayingLocked(Clock::time_point now, std::uint32_t& queuedBytes) {
+    queuedBytes = 0;
     if (current == 0 || device == 0)
         return false;
     // The queue drains at the pace the device takes it, which may start late (a new stream on a
     // sound server takes a while); after it is empty the device's buffers still sound.
-    if (sdl->GetQueuedAudioSize(device) > 0) {
+    queuedBytes = sdl->GetQueuedAudioSize(device);
+    if (queuedBytes > 0) {
         lastSeenQueued = now;
         return true;
     }
@@ -310,11 +307,12 @@ std::optional<SoundOutput::Position> SoundOutput::PlayPosition() {
     FreeSdlThreadDataAtThreadExit();
     std::lock_guard<std::mutex> guard(lock);
     const auto now = Clock::now();
-    if (!IsPlayingLocked(now))
+    std::uint32_t queuedBytes = 0;
+    if (!IsPlayingLocked(now, queuedBytes))
         return std::nullopt;
     // SDL's audio thread takes the queue one device buffer at a time and plays it while it waits
     // for the next: the buffer taken last is the one being heard, from the moment it was taken.
-    const std::int64_t queued = sdl->GetQueuedAudioSize(device) / static_cast<Uint32>(soundBytesPerFrame);
+    const std::int64_t queued = queuedBytes / static_cast<std::uint32_t>(soundBytesPerFrame);
     const std::int64_t taken = soundQueuedFrames - queued;
     if (taken != lastTakenFrames) {
         lastTakenFrames = taken;
@@ -338,7 +336,7 @@ std::optional<std::string> SoundOutput::TakeUnavailableNotice() {
     if (!unavailable || noticeTaken)
         return std::nullopt;
     noticeTaken = true;
-    return std::string(kSoundUnavailable) + " (" + unavailableReason + ")";
+    return unavailableReason;
 }
 
 bool SoundOutput::IsUnavailable() {

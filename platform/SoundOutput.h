@@ -19,7 +19,8 @@
 // Without a sound device every operation still returns at once and the program stays silent;
 // the reason is kept for one notice (TakeUnavailableNotice), so the window can show it once in
 // its status bar and the tool once on standard error.
-// The notice's fixed text, which the window shows; the reason follows it in parentheses.
+// The notice's fixed text, which the window shows; the reason follows it in parentheses (each
+// caller puts the two together, the window in its own language).
 inline constexpr const char* kSoundUnavailable = "サウンドデバイスを開けません。音は鳴りません";
 
 struct SdlFunctions;
@@ -63,7 +64,8 @@ public:
     // The token of the sound that IsPlaying reports on; 0 after Stop.
     Token CurrentToken();
 
-    // The one-line notice that no sound can be played and why, handed out once (until Shutdown).
+    // Why no sound can be played, in one line, handed out once (until Shutdown): the reason of
+    // the notice, without its fixed text.
     std::optional<std::string> TakeUnavailableNotice();
     bool IsUnavailable();
 
@@ -88,11 +90,14 @@ private:
     bool EnsureDevice(int rateHz, std::uint16_t format, int channels);
     void MarkUnavailable(const std::string& reason);
     void StopLocked();
-    bool IsPlayingLocked(Clock::time_point now);
+    // queuedBytes: what SDL's queue still held, asked once (0 when nothing plays).
+    bool IsPlayingLocked(Clock::time_point now, std::uint32_t& queuedBytes);
 
     std::mutex lock;
     std::string libraryFile;
-    const SdlFunctions* sdl = nullptr;  // set when audio has started
+    // The loaded library's functions (loadedSdl), from the first Play that loads it, whether or
+    // not audio then starts; null while it has not been loaded.
+    const SdlFunctions* sdl = nullptr;
     bool audioStarted = false;
     bool unavailable = false;
     bool noticeTaken = false;

@@ -16,7 +16,6 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "CPomuronDoc.h"
@@ -361,10 +360,8 @@ void CPomuronView::timerEvent(QTimerEvent* event) {
             }
         }
         if (auto notice = SoundOutput::Instance().TakeUnavailableNotice()) {
-            // The notice is the fixed text and the reason in parentheses: the text in the window's
-            // language, the system's reason as it is.
-            std::string reason = notice->substr(std::min(notice->size(), std::strlen(kSoundUnavailable)));
-            emit NoticeShown(text::Tr(text::SoundUnavailable) + QString::fromStdString(reason));
+            // The fixed text in the window's language, the system's reason as it is in parentheses.
+            emit NoticeShown(text::Tr(text::SoundUnavailable) + QString::fromStdString(" (" + *notice + ")"));
         }
     }
     QWidget::timerEvent(event);
