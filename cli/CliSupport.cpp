@@ -21,6 +21,20 @@ Failure WithWindowText(const Failure& failure, const char* windowText) {
     return {Failure::What::Text, failure.code, Describe(failure) + " (" + text + ")"};
 }
 
+int ExitCode(const Failure& failure) {
+    return !failure ? 0 : failure.what == Failure::What::Usage ? 2 : 1;
+}
+
+// A whole-string seed, 0 to 4294967295, or nothing.
+std::optional<std::uint32_t> ParseSeed(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 Failure WhenOpening(const Failure& failure) {
@@ -32,10 +46,6 @@ Failure WhenOpening(const Failure& failure) {
 
 Failure WhenSaving(const Failure& failure, const char* windowText) {
     return failure ? WithWindowText(failure, windowText) : failure;
-}
-
-int ExitCode(const Failure& failure) {
-    return !failure ? 0 : failure.what == Failure::What::Usage ? 2 : 1;
 }
 
 int Report(std::ostream& err, const char* prefix, const Failure& failure) {
@@ -53,13 +63,19 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
-std::optional<std::uint32_t> ParseSeed(const std::string& text) {
-    std::uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
+Failure ParseIntOption(const std::string& option, const std::string& text, std::optional<int>& value) {
+    std::optional<int> parsed = ParseInt(text);
+    if (!parsed)
+        return Usage(option + " needs a whole number, not '" + text + "'");
+    value = parsed;
+    return {};
+}
+
+Failure InRange(const std::optional<int>& value, int low, int high, const std::string& option) {
+    if (!value || (*value >= low && *value <= high))
+        return {};
+    return Usage(option + " must be between " + std::to_string(low) + " and " + std::to_string(high) +
+                 ", not " + std::to_string(*value));
 }
 
 Failure ParseSeedOption(const std::string& value, std::optional<std::uint32_t>& seed) {

@@ -24,15 +24,17 @@ inline Failure Usage(std::string message) {
 Failure WhenOpening(const Failure& failure);
 Failure WhenSaving(const Failure& failure, const char* windowText);
 
-// The exit code for a failure: 0 for none, 2 for a usage error, 1 for any other.
-int ExitCode(const Failure& failure);
-// Writes prefix and the failure's one line to err (nothing for none); returns the exit code.
+// Writes prefix and the failure's one line to err (nothing for none); returns the exit code:
+// 0 for none, 2 for a usage error, 1 for any other.
 int Report(std::ostream& err, const char* prefix, const Failure& failure);
 
 // A whole-string decimal integer, or nothing.
 std::optional<int> ParseInt(const std::string& text);
-// A whole-string seed, 0 to 4294967295, or nothing.
-std::optional<std::uint32_t> ParseSeed(const std::string& text);
+// The value text of a whole-number option into value, or a usage failure that names the option.
+Failure ParseIntOption(const std::string& option, const std::string& text, std::optional<int>& value);
+// A range check of an option's value (none passes); its usage failure names the option and the
+// values it takes.
+Failure InRange(const std::optional<int>& value, int low, int high, const std::string& option);
 // The value of --seed into seed, or a usage failure that says what --seed takes.
 Failure ParseSeedOption(const std::string& value, std::optional<std::uint32_t>& seed);
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <thread>
 
@@ -236,9 +235,9 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CliSettings settings;
     if (Failure failure = parsed.sound.Build(settings))
         return cli::Report(err, kPlayPrefix, failure);
-    std::uint32_t seed = parsed.seed ? *parsed.seed : static_cast<std::uint32_t>(std::time(nullptr));
     WaveBuffer wave;
-    if (Failure failure = RenderFailure(RenderSound(MakeRenderParams(settings.Settings(), seed), wave)))
+    if (Failure failure =
+            RenderFailure(RenderSound(MakeRenderParams(settings.Settings(), SeedOrNow(parsed.seed)), wave)))
         return cli::Report(err, kPlayPrefix, failure);
 
     SoundOutput& sound = SoundOutput::Instance();

@@ -104,15 +104,12 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
             std::string text;
             if (Failure failure = list.Value(text))
                 return cli::Report(err, "pomuron-cli curves: ", failure);
-            auto value = cli::ParseInt(text);
-            if (!value) {
-                err << "pomuron-cli curves: " << arg << " needs a whole number, not '" << text << "'\n";
-                return 2;
-            }
-            if (*value < 0 || *value > 100) {
-                err << "pomuron-cli curves: " << arg << " must be between 0 and 100, not " << *value << "\n";
-                return 2;
-            }
+            std::optional<int> value;
+            Failure failure = cli::ParseIntOption(arg, text, value);
+            if (!failure)
+                failure = cli::InRange(value, 0, 100, arg);
+            if (failure)
+                return cli::Report(err, "pomuron-cli curves: ", failure);
             *target = *value;
         } else if (list.IsOption()) {
             err << "pomuron-cli curves: unknown option '" << arg << "'\n";

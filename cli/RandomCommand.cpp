@@ -1,16 +1,16 @@
 // pomuron-cli random: sound words from the word generator, one a line.
-#include <ctime>
 #include <optional>
 
 #include "CliCommands.h"
 #include "CliSupport.h"
 #include "Cp932.h"
+#include "RenderSettings.h"
 #include "WordGenerator.h"
 
 namespace {
 
 constexpr const char* kPrefix = "pomuron-cli random: ";
-constexpr long kMostWords = 1000000;
+constexpr int kMostWords = 1000000;
 
 void PrintUsage(std::ostream& out) {
     out << "Usage: pomuron-cli random [--seed N] [--count K] [--katakana | --hiragana]\n"
@@ -32,7 +32,6 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::optional<std::uint32_t> seed;
     long count = 1;
     KanaScript script = KanaScript::Either;
-    bool scriptGiven = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
@@ -48,16 +47,12 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
                     return cli::Report(err, kPrefix, failure);
                 continue;
             }
-            std::optional<int> parsed = cli::ParseInt(value);
-            if (!parsed) {
-                err << kPrefix << "--count needs a whole number, not '" << value << "'\n";
-                return 2;
-            }
-            if (*parsed < 1 || *parsed > kMostWords) {
-                err << kPrefix << "--count must be between 1 and " << kMostWords << ", not " << *parsed
-                    << "\n";
-                return 2;
-            }
+            std::optional<int> parsed;
+            Failure failure = cli::ParseIntOption(arg, value, parsed);
+            if (!failure)
+                failure = cli::InRange(parsed, 1, kMostWords, arg);
+            if (failure)
+                return cli::Report(err, kPrefix, failure);
             count = *parsed;
             continue;
         }
@@ -65,12 +60,11 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
             if (Failure failure = list.RefuseAttachedValue())
                 return cli::Report(err, kPrefix, failure);
             KanaScript chosen = arg == "--katakana" ? KanaScript::Katakana : KanaScript::Hiragana;
-            if (scriptGiven && chosen != script) {
+            if (script != KanaScript::Either && chosen != script) {
                 err << kPrefix << "give either --katakana or --hiragana, not both\n";
                 return 2;
             }
             script = chosen;
-            scriptGiven = true;
             continue;
         }
         err << kPrefix << (list.IsOption() ? "unknown option '" : "unexpected argument '") << arg
@@ -78,7 +72,7 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
 
-    WordGenerator generator(seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    WordGenerator generator(SeedOrNow(seed));
     for (long i = 0; i < count; ++i) {
         // The generator only makes kana, which CP932 always holds.
         std::string word;

@@ -1,7 +1,6 @@
 #include "RenderOptions.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "CliSupport.h"
 #include "RenderSettings.h"
@@ -53,7 +52,7 @@ Failure RenderOptions::Take(ArgList& args, bool& taken) {
 }
 
 std::uint32_t RenderOptions::NoiseSeed() const {
-    return seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr));
+    return SeedOrNow(seed);
 }
 
 Failure RenderWithTrace(const RenderParams& params, bool traceOn, WaveBuffer& wave, SoundCurves* curves,

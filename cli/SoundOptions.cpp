@@ -5,17 +5,7 @@
 #include "CliSupport.h"
 #include "DocumentFile.h"
 
-namespace {
-
-// A range check; its usage failure names the option and the values it takes.
-Failure InRange(const std::optional<int>& value, int low, int high, const char* option) {
-    if (!value || (*value >= low && *value <= high))
-        return {};
-    return cli::Usage(std::string(option) + " must be between " + std::to_string(low) + " and " +
-                      std::to_string(high) + ", not " + std::to_string(*value));
-}
-
-}  // namespace
+using cli::InRange;
 
 const char* SoundOptions::Help() {
     return "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS)\n"
@@ -55,7 +45,6 @@ Failure SoundOptions::Take(cli::ArgList& args, bool& taken) {
     if (!number && arg != "--doc")
         return {};
     taken = true;
-    std::string name = arg;
     std::string value;
     if (Failure failure = args.Value(value))
         return failure;
@@ -63,11 +52,7 @@ Failure SoundOptions::Take(cli::ArgList& args, bool& taken) {
         sources.push_back(Source{true, value, false, {}});
         return {};
     }
-    std::optional<int> parsed = cli::ParseInt(value);
-    if (!parsed)
-        return cli::Usage(name + " needs a whole number, not '" + value + "'");
-    *number = parsed;
-    return {};
+    return cli::ParseIntOption(arg, value, *number);
 }
 
 Failure SoundOptions::CheckOneSource() const {

@@ -40,9 +40,8 @@ public:
     // taken stays false for any other. A usage failure for a missing or malformed value.
     Failure Take(cli::ArgList& args, bool& taken);
 
-    // The sources given, and a check that there is exactly one (a usage failure if not).
+    // The sources given.
     const std::vector<Source>& Sources() const { return sources; }
-    Failure CheckOneSource() const;
 
     // Reads standard input for a source "-" (there may be one at most: a usage failure for a
     // second; a Read failure for an input that cannot be read).
@@ -66,6 +65,9 @@ public:
     static const char* Help();
 
 private:
+    // A check that there is exactly one source (a usage failure if not).
+    Failure CheckOneSource() const;
+
     std::vector<Source> sources;
     std::optional<int> lengthScale, lengthMs, intonation, pitch, volume, bits, rate;
     bool romaji = false;  // every TEXT is romaji, made into kana first

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <thread>
 
 #include "RenderSettings.h"
@@ -61,8 +60,7 @@ void PlaybackJob::StopPlayback() {
 }
 
 bool PlaybackJob::RenderSound() {
-    std::uint32_t renderSeed = seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr));
-    RenderParams params = MakeRenderParams(settings, renderSeed);
+    RenderParams params = MakeRenderParams(settings, SeedOrNow(seed));
     params.ownJob = &identity;
     params.currentJob = currentSlot;
     params.progress = &progress;

@@ -1,6 +1,11 @@
 #include "RenderSettings.h"
 
 #include <cstring>
+#include <ctime>
+
+std::uint32_t SeedOrNow(const std::optional<std::uint32_t>& seed) {
+    return seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 RenderParams MakeRenderParams(const SynthSettings& settings, std::uint32_t seed) {
     RenderParams params;
