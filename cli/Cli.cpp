@@ -1,4 +1,3 @@
-#include <cstring>
 #include <map>
 
 #include "CliCommands.h"

@@ -7,7 +7,8 @@
 
 namespace {
 
-// One conversion through iconv; on a character the target cannot hold, `badAt` is its offset.
+// One conversion through iconv; on a character the target cannot hold, `badAt` is its offset and
+// out holds the conversion of everything before it.
 bool Convert(const char* to, const char* from, std::string_view in, std::string& out, std::size_t& badAt) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -92,10 +93,8 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932) {
         std::size_t badAt = 0;
         if (Convert("UTF-8", "CP932", cp932, part, badAt))
             return out + part;
-        // Keep what converted, show the bad byte, go on after it.
-        std::string good;
-        Cp932ToUtf8(cp932.substr(0, badAt), good);
-        out += good;
+        // Keep what converted (part holds it up to the bad byte), show the bad byte, go on after it.
+        out += part;
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(cp932[badAt]));
         out += hex;

@@ -32,7 +32,6 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    pid_t Pid() const { return pid; }
     void Signal(int signal);
 
     // Reads standard error until it holds text, or the time is up (false) or the child has ended.
