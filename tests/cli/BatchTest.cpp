@@ -19,16 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-    auto bytes = ReadWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 std::set<std::string> FilesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
+    std::vector<std::string> names = FolderEntries(folder);
+    return {names.begin(), names.end()};
 }
 
 class CliBatch : public ::testing::Test {
@@ -63,13 +56,14 @@ TEST_F(CliBatch, EachSoundGoesIntoAFileNamedAfterItsTextOrDocument) {
         one.insert(one.end(), {"--rate", "22050", "--seed", "7", "-o", "-"});
         CliRun single = RunTool(one);
         ASSERT_EQ(single.code, 0) << single.err;
-        EXPECT_EQ(Bytes(out + "/" + file), single.out) << file;
+        EXPECT_EQ(ReadWholeText(out + "/" + file), single.out) << file;
     }
 
     CliRun docs = RunTool({"doc", "かか", "--doc", doc, "--volume", "30", "--out-dir", out});
     ASSERT_EQ(docs.code, 0) << docs.err;
-    EXPECT_EQ(Bytes(out + "/かか.pmr"), RunTool({"doc", "かか", "--volume", "30", "-o", "-"}).out);
-    EXPECT_EQ(Bytes(out + "/voice.pmr"), RunTool({"doc", "--doc", doc, "--volume", "30", "-o", "-"}).out);
+    EXPECT_EQ(ReadWholeText(out + "/かか.pmr"), RunTool({"doc", "かか", "--volume", "30", "-o", "-"}).out);
+    EXPECT_EQ(ReadWholeText(out + "/voice.pmr"),
+              RunTool({"doc", "--doc", doc, "--volume", "30", "-o", "-"}).out);
 }
 
 TEST_F(CliBatch, AFailureIsReportedAndTheRestAreStillMade) {
@@ -139,7 +133,7 @@ TEST(CliBatchNames, UnsafeCharactersAreReplaced) {
 }
 
 TEST_F(CliBatch, ADocumentFromStandardInputIsNamedAfterItsText) {
-    CliRun r = RunToolWithInput(Bytes(doc), {"render", "--doc", "-", "か", "--out-dir", out});
+    CliRun r = RunToolWithInput(ReadWholeText(doc), {"render", "--doc", "-", "か", "--out-dir", out});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(FilesIn(out), (std::set<std::string>{"ぽん.wav", "か.wav"}));
 }
@@ -162,7 +156,7 @@ TEST_F(CliBatch, ProgressOnlyOnATerminal) {
     std::string err = dir.File("err.txt");
     std::string quiet = "'" + cli + "' render か き --out-dir '" + out + "' 2>'" + err + "'";
     EXPECT_EQ(std::system(quiet.c_str()), 0);
-    EXPECT_EQ(Bytes(err), "");
+    EXPECT_EQ(ReadWholeText(err), "");
 }
 
 }  // namespace

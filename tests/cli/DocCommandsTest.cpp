@@ -186,8 +186,7 @@ TEST_F(CliDocTest, PlayWithoutADeviceSaysSoOnceAndFails) {
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    auto bytes = ReadWholeFile(errFile);
-    std::string err(bytes.begin(), bytes.end());
+    std::string err = ReadWholeText(errFile);
     EXPECT_EQ(Occurrences(err, "サウンドデバイスを開けません"), 1u) << err;
 }
 

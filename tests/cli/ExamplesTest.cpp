@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +35,6 @@ std::vector<Example> ListedExamples() {
     return examples;
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int Peak16(const std::string& wav) {
     int peak = 0;
     for (std::size_t at = 44; at + 1 < wav.size(); at += 2) {
@@ -59,7 +55,7 @@ TEST(Examples, EachFileIsWhatItsLineMakes) {
         e.docArgs.insert(e.docArgs.end(), {"-o", "-"});
         CliRun r = RunTool(e.docArgs);
         ASSERT_EQ(r.code, 0) << e.file << ": " << r.err;
-        EXPECT_EQ(ReadAll(fs::path(POMURON_EXAMPLES_DIR) / e.file), r.out)
+        EXPECT_EQ(ReadWholeText((fs::path(POMURON_EXAMPLES_DIR) / e.file).string()), r.out)
             << e.file << " differs from its line: run scripts/make-examples";
     }
     EXPECT_EQ(groups,

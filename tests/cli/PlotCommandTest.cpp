@@ -15,10 +15,6 @@ namespace {
 class PlotCommand : public testing::Test {
 protected:
     std::string Path(const std::string& name) const { return temp.File(name); }
-    static std::string Read(const std::string& path) {
-        std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-        return std::string(bytes.begin(), bytes.end());
-    }
     TempFolder temp;
 };
 
@@ -27,7 +23,7 @@ TEST_F(PlotCommand, WritesTheSamePictureToAFileAndToStandardOutput) {
     ASSERT_EQ(file.code, 0) << file.err;
     EXPECT_EQ(file.out, "");
     EXPECT_EQ(file.err, "");
-    const std::string svg = Read(Path("p.svg"));
+    const std::string svg = ReadWholeText(Path("p.svg"));
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("viewBox=\"0 0 800 300\""), std::string::npos);
 

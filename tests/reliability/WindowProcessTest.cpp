@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -48,13 +47,7 @@ protected:
     }
 
     // The names in the folder of the user's files.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.File("files")))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Files() const { return FolderEntries(dir.File("files")); }
 
     TempFolder dir;
     std::string document = dir.File("files/sound.pmr");

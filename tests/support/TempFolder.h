@@ -24,5 +24,9 @@ private:
 
 // A whole file's bytes; empty when it cannot be read.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+// The same bytes as a string, for texts and for comparing with a command's output.
+std::string ReadWholeText(const std::string& path);
+// The names of the entries in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
 // Creates or truncates path with these bytes.
 void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
