@@ -10,15 +10,6 @@
 
 namespace {
 
-constexpr unsigned kLongMark = 0x815B;
-constexpr unsigned kHiraganaFirst = 0x829F;  // ぁ
-constexpr unsigned kHiraganaLast = 0x82F1;   // ん
-constexpr unsigned kKatakanaFirst = 0x8340;  // ァ
-constexpr unsigned kKatakanaLast = 0x8396;   // ヶ
-constexpr unsigned kKatakanaGap = 0x837F;    // not a character
-
-constexpr std::size_t kEntries = 117;
-
 struct EntryBytes {
     char bytes[5];
     int length;
@@ -34,7 +25,7 @@ EntryBytes Encode(const char16_t* kana) {
 
 const EntryBytes* EncodedTable() {
     static const auto table = [] {
-        std::array<EntryBytes, kEntries> t{};
+        std::array<EntryBytes, kKanaEntryCount> t{};
         for (std::size_t i = 0; i < t.size(); ++i)
             t[i] = Encode(KanaTable()[i].kana);
         return t;
@@ -80,7 +71,7 @@ std::unique_ptr<KanaSequence> KanaDecoder::Decode(const char* input) const {
             return nullptr;
         }
         int matched = -1;
-        for (std::size_t e = 0; e < kEntries; ++e) {
+        for (std::size_t e = 0; e < kKanaEntryCount; ++e) {
             const EntryBytes& entry = table[e];
             if (text.compare(pos, static_cast<std::size_t>(entry.length), entry.bytes) == 0) {
                 matched = static_cast<int>(e);

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "ShiftJis.h"
+
 namespace {
 
 constexpr KanaEntry kKanaTable[] = {
@@ -26,19 +28,9 @@ constexpr KanaEntry kKanaTable[] = {
     {u"り", 81},    {u"る", 82},    {u"れ", 83},    {u"ろ", 84},    {u"わ", 90},    {u"を", 94},
     {u"ー", 300},   {u"っ", 301},   {u"ん", 302},
 };
-static_assert(std::size(kKanaTable) == 117);
+static_assert(std::size(kKanaTable) == kKanaEntryCount);
 
-constexpr unsigned kLongMark = 0x815B;
-constexpr unsigned kHiraganaFirst = 0x829F;  // ぁ
-constexpr unsigned kKatakanaFirst = 0x8340;  // ァ
-constexpr unsigned kKatakanaGap = 0x837F;    // not a character
-
-}  // namespace
-
-std::span<const KanaEntry> KanaTable() {
-    return kKanaTable;
-}
-
+// The CP932 bytes of a hiragana (ぁ to ん) or ー; katakana gives the katakana of the same reading.
 unsigned Cp932Of(char16_t kana, bool katakana) {
     if (kana == u'ー')
         return kLongMark;
@@ -49,6 +41,12 @@ unsigned Cp932Of(char16_t kana, bool katakana) {
         return kHiraganaFirst + offset;
     unsigned code = kKatakanaFirst + offset;
     return code >= kKatakanaGap ? code + 1 : code;
+}
+
+}  // namespace
+
+std::span<const KanaEntry> KanaTable() {
+    return kKanaTable;
 }
 
 std::string Cp932Kana(const std::u16string& hiragana, bool katakana) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -10,11 +11,10 @@ struct KanaEntry {
     int code;
 };
 
-std::span<const KanaEntry> KanaTable();
+// The number of entries of KanaTable().
+inline constexpr std::size_t kKanaEntryCount = 117;
 
-// The CP932 bytes of a hiragana (ぁ to ん) or ー; katakana gives the katakana of the same reading.
-// Hiragana run in Unicode order from ぁ (0x829F); katakana from ァ (0x8340) skip 0x837F.
-unsigned Cp932Of(char16_t kana, bool katakana);
+std::span<const KanaEntry> KanaTable();
 
 // The CP932 bytes of a string of hiragana and ー; empty when a character is outside that range.
 std::string Cp932Kana(const std::u16string& hiragana, bool katakana);

@@ -7,3 +7,12 @@
 inline constexpr bool IsShiftJisLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+
+// Where the kana lie in code page 932. Hiragana run in Unicode order from ぁ to ん; katakana
+// from ァ to ヶ do too, except that they skip 0x837F, which is no character.
+inline constexpr unsigned kLongMark = 0x815B;       // ー
+inline constexpr unsigned kHiraganaFirst = 0x829F;  // ぁ
+inline constexpr unsigned kHiraganaLast = 0x82F1;   // ん
+inline constexpr unsigned kKatakanaFirst = 0x8340;  // ァ
+inline constexpr unsigned kKatakanaLast = 0x8396;   // ヶ
+inline constexpr unsigned kKatakanaGap = 0x837F;    // not a character
