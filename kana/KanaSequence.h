@@ -27,6 +27,11 @@ public:
 
     static bool IsVowel(int code) { return code >= 0 && code <= 9; }
     static bool IsKana(int code) { return code < 300; }
+    // A yoon pair (きゃ to りょ, rows 15 to 26): one code for two kana.
+    static bool IsYoon(int code) { return code >= 150 && code < 300; }
+    // The bytes of a code's CP932 spelling, which the decoder took for it: four for a yoon
+    // pair, two for any other kana or mark.
+    static int Cp932Length(int code) { return IsYoon(code) ? 4 : 2; }
     static bool IsLongMark(int code) { return code == KanaLongMark; }
     static bool IsSmallTsu(int code) { return code == KanaSmallTsu; }
     static bool IsNasal(int code) { return code == KanaNasal; }

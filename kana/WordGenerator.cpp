@@ -37,14 +37,10 @@ constexpr Weighted kYoonRows[] = {{15, 2}, {16, 3}, {17, 3}, {18, 2}, {19, 3}, {
 
 constexpr int kLong = KanaLongMark, kTsu = KanaSmallTsu, kN = KanaNasal;
 
-bool IsYoon(int code) {
-    return code >= 150 && code < 300;
-}
-
 int Bytes(const std::vector<int>& codes) {
     int bytes = 0;
     for (int code : codes)
-        bytes += IsYoon(code) ? 4 : 2;
+        bytes += KanaSequence::Cp932Length(code);
     return bytes;
 }
 
@@ -253,7 +249,7 @@ std::string WordGenerator::Neighbour(const std::string& cp932) {
     for (int i = 0; i < sequence->Count(); ++i) {
         int code = sequence->At(i);
         kana.push_back({code, IsKatakanaAt(cp932, pos)});
-        pos += IsYoon(code) ? 4 : 2;
+        pos += static_cast<std::size_t>(KanaSequence::Cp932Length(code));
     }
     // ー is the same in both scripts: it goes with the kana before it, so that a っ put after it
     // takes the word's script.

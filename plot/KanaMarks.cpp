@@ -5,17 +5,7 @@
 
 #include "Cp932.h"
 #include "KanaDecoder.h"
-
-namespace {
-
-// The decoder reads two bytes for a kana and four for a yoon pair; the pairs are the codes of
-// rows 15 to 26 (きゃ to りょ), which no single kana has.
-std::size_t BytesOf(int code) {
-    const int row = code / 10;
-    return row >= 15 && row <= 26 ? 4 : 2;
-}
-
-}  // namespace
+#include "KanaSequence.h"
 
 std::vector<KanaMark> KanaMarks(std::string_view cp932, double lengthSeconds) {
     std::vector<KanaMark> marks;
@@ -28,7 +18,7 @@ std::vector<KanaMark> KanaMarks(std::string_view cp932, double lengthSeconds) {
     const int n = sequence->Count();
     std::size_t pos = 0;
     for (int i = 0; i < n && pos < text.size(); ++i) {
-        const std::size_t length = BytesOf(sequence->At(i));
+        const auto length = static_cast<std::size_t>(KanaSequence::Cp932Length(sequence->At(i)));
         KanaMark mark;
         mark.t = (1.0 / n) * i;  // the readers' step time, computed the same way
         mark.seconds = mark.t * lengthSeconds;
