@@ -21,13 +21,16 @@ private:
 // Makes the raw sound one sample at a time for a waveform kind (the row of a kana code).
 // Each kind is a raw waveform, an envelope over `age` (time since the kind began or the last
 // Reset) and a modifier of the phase step. Values are nominally -1..1; some kinds overshoot.
-// Per output sample the render loop calls Reset (at an onset), Sample, then Advance with the
-// same kind. A draw from the random source is taken only where a formula uses one, in the
-// order written, so a seed fixes every sample.
+// A draw from the random source is taken only where a formula uses one, in the order written,
+// so a seed fixes every sample.
 //
 // SampleOf<K> and AdvanceOf<K> are the recipes of kinds 0 to 30 with the kind fixed at compile
-// time, so that the render loop chooses a recipe once per run of samples; Sample and Advance
-// choose it per call. Kinds outside 0 to 30 are silent without a modifier.
+// time; Sample and Advance choose the recipe per call. Kinds outside 0 to 30 are silent without
+// a modifier (SampleSilent, AdvancePlain). The render loop calls EnterKind once at the start of
+// each stretch of samples of one kind; then per sample Reset (at an onset), the settled
+// SampleOf<K, true> and AdvanceOf<K, false>, and after each run of samples with one step
+// SettleWrap, for a kind that keeps its step. That gives the same samples as Reset, Sample and
+// Advance with the same kind at every sample.
 class Oscillator {
 public:
     explicit Oscillator(std::uint32_t seed) : random(seed) {}

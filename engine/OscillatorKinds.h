@@ -117,11 +117,8 @@ double Oscillator::SampleOf() {
     else
         v = Grain(0.7 * p - 0.35, 0.15, 0.4, 0.2, 0.25, 0.7, 0.35);
 
-    if constexpr (!Settled) {
-        if (Kind != lastKind)
-            age = 0.0;
-        lastKind = Kind;
-    }
+    if constexpr (!Settled)
+        EnterKind(Kind);
     lastValue = v;
     const double a = age;
 

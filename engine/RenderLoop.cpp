@@ -141,7 +141,7 @@ struct Loop {
 };
 
 template <int Bytes>
-std::uint8_t* Store(std::uint8_t* out, double s) {
+void Store(std::uint8_t* out, double s) {
     if constexpr (Bytes == 1) {
         out[0] = WaveBuffer::EncodeSample8(s);
     } else if constexpr (std::endian::native == std::endian::little) {
@@ -152,7 +152,6 @@ std::uint8_t* Store(std::uint8_t* out, double s) {
         out[0] = static_cast<std::uint8_t>(word & 0xFFu);
         out[1] = static_cast<std::uint8_t>(word >> 8);
     }
-    return out + Bytes;
 }
 
 // Samples [loop.i, to) of the current run, each after its watch check. Advances loop.i and
@@ -290,8 +289,6 @@ int Render(WaveBuffer& wave, SoundCurves& curves, const JobWatch& watch, std::at
               progress,
               progress ? 0 : INT64_MAX};
     loop.nextMarker = loop.FindMarker(0);
-    loop.waveValue = loop.waveform[0];  // sample 0 reads point 0
-    loop.kind = KindOf(loop.waveValue);
     Oscillator oscillator(seed);
     loop.NextRun();
     while (!loop.cancelled && loop.i < n)
