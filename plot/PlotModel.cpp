@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "RenderPipeline.h"
+#include "SoundCurves.h"
 #include "TimeCurve.h"
 #include "WaveBuffer.h"
 
@@ -42,8 +42,27 @@ void Summarise(const std::uint8_t* data, std::int64_t count, std::int64_t block,
     }
 }
 
+// A pitch curve's value that holds a pitch: positive and finite.
+bool IsPitch(double hz) {
+    return hz > 0.0 && std::isfinite(hz);
+}
+
 std::vector<double> PointsOf(const TimeCurve& curve) {
     return std::vector<double>(curve.Points(), curve.Points() + curve.Count());
+}
+
+// A curve's points at each column's middle.
+std::vector<double> CurveColumns(const std::vector<double>& points, int width) {
+    std::vector<double> values;
+    if (points.empty() || width < 1)
+        return values;
+    values.resize(static_cast<std::size_t>(width));
+    const double span = static_cast<double>(points.size() - 1);
+    for (int c = 0; c < width; ++c) {
+        const double t = (c + 0.5) / width;
+        values[static_cast<std::size_t>(c)] = points[static_cast<std::size_t>(span * t)];
+    }
+    return values;
 }
 
 // Fixed decimals, whatever the process's locale (the window program sets the user's).
@@ -88,7 +107,7 @@ PlotModel::PlotModel(const SampleView& samples, double length, const TimeCurve& 
 
     double low = INFINITY, high = 0.0;
     for (double hz : pitchPoints) {
-        if (hz > 0.0 && std::isfinite(hz)) {
+        if (IsPitch(hz)) {
             low = std::min(low, hz);
             high = std::max(high, hz);
         }
@@ -128,19 +147,6 @@ std::vector<WaveColumn> PlotModel::Columns(int width) const {
     return columns;
 }
 
-std::vector<double> PlotModel::CurveColumns(const std::vector<double>& points, int width) const {
-    std::vector<double> values;
-    if (points.empty() || width < 1)
-        return values;
-    values.resize(static_cast<std::size_t>(width));
-    const double span = static_cast<double>(points.size() - 1);
-    for (int c = 0; c < width; ++c) {
-        const double t = (c + 0.5) / width;
-        values[static_cast<std::size_t>(c)] = points[static_cast<std::size_t>(span * t)];
-    }
-    return values;
-}
-
 std::vector<double> PlotModel::AmplitudeColumns(int width) const {
     return CurveColumns(amplitudePoints, width);
 }
@@ -148,13 +154,13 @@ std::vector<double> PlotModel::AmplitudeColumns(int width) const {
 std::vector<double> PlotModel::PitchColumns(int width) const {
     std::vector<double> values = CurveColumns(pitchPoints, width);
     for (double& hz : values)
-        if (!(hz > 0.0) || !std::isfinite(hz))
+        if (!IsPitch(hz))
             hz = 0.0;
     return values;
 }
 
 double PlotModel::PitchPosition(double hz) const {
-    if (!(hz > 0.0) || !std::isfinite(hz))
+    if (!IsPitch(hz))
         return NAN;
     return (std::log(hz) - std::log(pitchLowHz)) / (std::log(pitchHighHz) - std::log(pitchLowHz));
 }
@@ -168,13 +174,12 @@ std::vector<AxisTick> PlotModel::TimeTicks(double axisLength, double minSpacing)
         return ticks;
     }
     const double least = std::max(minSpacing, 1.0) * lengthSeconds / axisLength;
-    int exponent = static_cast<int>(std::floor(std::log10(least)));
+    const int exponent = static_cast<int>(std::floor(std::log10(least)));
     double step = 0.0;
     for (int e = exponent; step == 0.0; ++e) {
         for (double m : {1.0, 2.0, 5.0}) {
             if (m * std::pow(10.0, e) >= least * (1.0 - 1e-9)) {
                 step = m * std::pow(10.0, e);
-                exponent = e;
                 break;
             }
         }

@@ -73,8 +73,6 @@ public:
     int BlockSize() const { return blockSize; }
 
 private:
-    std::vector<double> CurveColumns(const std::vector<double>& points, int width) const;
-
     int sampleCount = 0;
     int sampleRate = 0;
     double lengthSeconds = 0.0;
