@@ -11,8 +11,7 @@ class Scratch : public SettingsModel {
 public:
     explicit Scratch(const SynthSettings& from) {
         ReplaceSettings(from);
-        if (GetText()[0] != '\0')
-            DecodeText();
+        DecodeText();
     }
 };
 

@@ -106,6 +106,12 @@ bool RomajiConverter::PendingUpper() const {
     return false;
 }
 
+std::string RomajiConverter::TakeNasal() {
+    std::string kana = Spell(u"ん", PendingUpper());
+    pending.clear();
+    return kana;
+}
+
 RomajiConverter::Key RomajiConverter::Feed(char key) {
     Key result;
     const Tables& tables = RomajiTables();
@@ -114,8 +120,7 @@ RomajiConverter::Key RomajiConverter::Feed(char key) {
 
     if (key == '-' || key == '\'') {
         if (lowerPending == "n") {
-            result.kana = Spell(u"ん", PendingUpper());
-            pending.clear();
+            result.kana = TakeNasal();
         } else if (!pending.empty() || key == '\'') {
             result.refused = true;  // an apostrophe only ends an n
             return result;
@@ -141,8 +146,7 @@ RomajiConverter::Key RomajiConverter::Feed(char key) {
     }
     if (lowerPending == "n") {
         // n before a consonant: ん, and the consonant starts afresh.
-        result.kana = Spell(u"ん", PendingUpper());
-        pending.clear();
+        result.kana = TakeNasal();
         Key next = Feed(key);
         result.kana += next.kana;
         result.refused = next.refused;
@@ -169,8 +173,7 @@ bool RomajiConverter::Backspace() {
 bool RomajiConverter::Finish(std::string& kana) {
     kana.clear();
     if (LowerCase(pending) == "n") {
-        kana = Spell(u"ん", PendingUpper());
-        pending.clear();
+        kana = TakeNasal();
     }
     return pending.empty();
 }

@@ -40,6 +40,8 @@ public:
 private:
     std::string Spell(const std::u16string& hiragana, bool upper) const;
     bool PendingUpper() const;
+    // The pending n as ん, in the case it was typed in; no letters are pending after it.
+    std::string TakeNasal();
 
     bool katakanaMode;
     std::string pending;

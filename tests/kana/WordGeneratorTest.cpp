@@ -145,7 +145,7 @@ bool OneStepApart(const std::vector<int>& a, const std::vector<int>& b) {
         std::vector<int> without = longer;
         without.erase(without.begin() + static_cast<long>(skip));
         if (without == shorter)
-            return without == shorter && (longer[skip] == KanaLongMark || longer[skip] == KanaSmallTsu);
+            return longer[skip] == KanaLongMark || longer[skip] == KanaSmallTsu;
     }
     return false;
 }
