@@ -38,11 +38,6 @@ bool TakeFlag(cli::ArgList& list, const char* name, bool& flag, Failure& failure
     return true;
 }
 
-// The kana of a CP932 text that decoded, in UTF-8 for the JSON forms.
-std::string KanaOf(const std::string& cp932) {
-    return Cp932ToUtf8Lossy(cp932);
-}
-
 // Decodes TEXT ("-": a line of standard input), or explains on err why not.
 std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, bool romaji, const char* prefix,
                                              std::string& cp932, std::ostream& err) {
@@ -94,7 +89,7 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!sequence)
         return 1;
     if (json)
-        out << "{\"kana\": " << cli::JsonString(KanaOf(cp932)) << ", \"codes\": [";
+        out << "{\"kana\": " << cli::JsonString(Cp932ToUtf8Lossy(cp932)) << ", \"codes\": [";
     for (int i = 0; i < sequence->Capacity(); ++i)
         out << (i ? json ? ", " : " " : "") << sequence->At(i);
     out << (json ? "]}\n" : "\n");
@@ -154,7 +149,7 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
     DrawCurves(*sequence, pitch / 50.0, intonation / 50.0, curves);
 
     if (json) {
-        out << "{\"kana\": " << cli::JsonString(KanaOf(cp932)) << ", \"intonation\": " << intonation
+        out << "{\"kana\": " << cli::JsonString(Cp932ToUtf8Lossy(cp932)) << ", \"intonation\": " << intonation
             << ", \"pitch\": " << pitch << ",\n \"curves\": {";
         const std::pair<const char*, const TimeCurve*> columns[] = {{"pitch", &curves.pitch},
                                                                     {"amplitude", &curves.amplitude},
