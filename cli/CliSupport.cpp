@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -251,6 +252,69 @@ std::string DecodeFailure(const std::string& cp932) {
         pos += one.size();
     }
     return "it is not a kana text";
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of bytes, 0 when there is none
+// (overlong forms, surrogates and values past U+10FFFF are not well formed).
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || bytes.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((at(i) & 0xC0) != 0x80)
+            return 0;
+    const unsigned char second = at(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view utf8) {
+    std::string json = "\"";
+    while (!utf8.empty()) {
+        const auto byte = static_cast<unsigned char>(utf8[0]);
+        const std::size_t length = Utf8SequenceLength(utf8);
+        if (length == 0) {
+            json += "\\ufffd";
+            utf8.remove_prefix(1);
+            continue;
+        }
+        if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += static_cast<char>(byte);
+        } else if (byte < 0x20 || byte == 0x7F ||
+                   (length == 2 && byte == 0xC2 && static_cast<unsigned char>(utf8[1]) < 0xA0)) {
+            // C1 controls too: the document may well be shown on a terminal.
+            const unsigned code = length == 1 ? byte : static_cast<unsigned char>(utf8[1]);
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+            json += escaped;
+        } else {
+            json.append(utf8.substr(0, length));
+        }
+        utf8.remove_prefix(length);
+    }
+    return json + "\"";
+}
+
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value))
+        return "null";  // JSON has no infinities
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
 }
 
 }  // namespace cli

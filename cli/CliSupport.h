@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Failure.h"
@@ -127,5 +128,13 @@ std::string ShowControlCharacters(const std::string& utf8);
 
 // Why a CP932 text cannot be decoded into kana: names the first refused character.
 std::string DecodeFailure(const std::string& cp932);
+
+// The --json forms: a string literal, quotes included, with '"', '\\' and every control character
+// (C0, DEL and C1) escaped; bytes that are not well-formed UTF-8 become U+FFFD, so that the document always
+// parses.
+std::string JsonString(std::string_view utf8);
+// A double as a JSON number that reads back to the same value; null for an infinity or NaN,
+// which JSON cannot hold.
+std::string JsonNumber(double value);
 
 }  // namespace cli

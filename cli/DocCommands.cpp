@@ -14,6 +14,7 @@
 #include "DocumentFile.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
+#include "SettingsModel.h"
 #include "SoundOptions.h"
 #include "SoundOutput.h"
 #include "WaveBuffer.h"
@@ -73,10 +74,15 @@ void DocUsage(std::ostream& out) {
 }
 
 void InfoUsage(std::ostream& out) {
-    out << "Usage: pomuron-cli info FILE.pmr\n"
+    out << "Usage: pomuron-cli info FILE.pmr [--json]\n"
            "Prints the nine fields of a Pomuron document, one 'name: value' line each:\n"
            "lengthScale, lengthMs, lengthManual, intonation, pitch, volume, bitsIndex, rateIndex,\n"
-           "and text (in UTF-8; bytes that do not decode and control characters as \\xNN).\n";
+           "and text (in UTF-8; bytes that do not decode and control characters as \\xNN); then what\n"
+           "they make: sampleWidth (8 or 16 bits), sampleRate (in Hz), both 'unknown' for an index\n"
+           "outside its list, and soundLength, the sound's length in milliseconds as the window opens\n"
+           "the document ('none' when it makes no sound).\n"
+           "  --json    one JSON object instead, with the same names; the values it lacks are null\n"
+           "  --help    show this text\n";
 }
 
 void PlayUsage(std::ostream& out) {
@@ -180,12 +186,55 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
         cli::WhenSaving(WriteDocumentFile(*parsed.output, settings.Settings()), kCannotSaveFile));
 }
 
+namespace {
+
+// What a document's fields stand for; nothing where an index is outside its list or no sound is made.
+struct DocumentFacts {
+    std::optional<int> sampleBits, sampleRateHz, soundMs;
+};
+
+DocumentFacts FactsOf(const SynthSettings& s) {
+    constexpr int kBits[] = {8, 16};
+    constexpr int kRates[] = {11025, 22050, 44100};
+    DocumentFacts facts;
+    if (s.bitsIndex >= 0 && s.bitsIndex < 2)
+        facts.sampleBits = kBits[s.bitsIndex];
+    if (s.rateIndex >= 0 && s.rateIndex < 3)
+        facts.sampleRateHz = kRates[s.rateIndex];
+    // As the window opens it: the length derived again from the kana count. The render refuses an
+    // unknown width and a length below 0 or above its limit.
+    CliSettings opened;
+    opened.OpenRecord(s);
+    const int ms = opened.GetLengthMs();
+    if (opened.GetText()[0] != '\0' && opened.IsTextValid() && facts.sampleBits && ms >= 0 &&
+        ms <= kMaxRenderSeconds * 1000)
+        facts.soundMs = ms;
+    return facts;
+}
+
+std::string Shown(const std::optional<int>& value, const char* unit, const char* missing) {
+    return value ? std::to_string(*value) + unit : missing;
+}
+
+std::string Json(const std::optional<int>& value) {
+    return value ? std::to_string(*value) : "null";
+}
+
+}  // namespace
+
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
+    bool json = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         if (list.IsHelp()) {
             InfoUsage(out);
             return 0;
+        }
+        if (list.IsOption() && list.Current() == "--json") {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kInfoPrefix, failure);
+            json = true;
+            continue;
         }
         if (list.IsOption()) {
             err << kInfoPrefix << "unknown option '" << list.Current() << "' (see --help)\n";
@@ -210,8 +259,26 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (failure)
         return cli::Report(err, kInfoPrefix, failure);
     // A text that is not CP932 throughout still shows, its odd bytes as \xNN, and so do the
-    // control characters of a hostile document.
-    std::string text = cli::ShowControlCharacters(Cp932ToUtf8Lossy(s.text));
+    // control characters of a hostile document (JSON escapes those in its own way).
+    const std::string text = Cp932ToUtf8Lossy(s.text);
+    const DocumentFacts facts = FactsOf(s);
+    if (json) {
+        out << "{\n"
+            << "  \"lengthScale\": " << s.lengthScale << ",\n"
+            << "  \"lengthMs\": " << s.lengthMs << ",\n"
+            << "  \"lengthManual\": " << s.lengthManual << ",\n"
+            << "  \"intonation\": " << s.intonation << ",\n"
+            << "  \"pitch\": " << s.pitch << ",\n"
+            << "  \"volume\": " << s.volume << ",\n"
+            << "  \"bitsIndex\": " << s.bitsIndex << ",\n"
+            << "  \"rateIndex\": " << s.rateIndex << ",\n"
+            << "  \"text\": " << cli::JsonString(text) << ",\n"
+            << "  \"sampleWidth\": " << Json(facts.sampleBits) << ",\n"
+            << "  \"sampleRate\": " << Json(facts.sampleRateHz) << ",\n"
+            << "  \"soundLength\": " << Json(facts.soundMs) << "\n"
+            << "}\n";
+        return 0;
+    }
     out << "lengthScale: " << s.lengthScale << "\n"
         << "lengthMs: " << s.lengthMs << "\n"
         << "lengthManual: " << s.lengthManual << "\n"
@@ -220,7 +287,10 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         << "volume: " << s.volume << "\n"
         << "bitsIndex: " << s.bitsIndex << "\n"
         << "rateIndex: " << s.rateIndex << "\n"
-        << "text: " << text << "\n";
+        << "text: " << cli::ShowControlCharacters(text) << "\n"
+        << "sampleWidth: " << Shown(facts.sampleBits, " bits", "unknown") << "\n"
+        << "sampleRate: " << Shown(facts.sampleRateHz, " Hz", "unknown") << "\n"
+        << "soundLength: " << Shown(facts.soundMs, " ms", "none") << "\n";
     return 0;
 }
 

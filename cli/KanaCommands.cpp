@@ -1,27 +1,42 @@
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "CliCommands.h"
 #include "CliSupport.h"
+#include "Cp932.h"
 #include "KanaDecoder.h"
 #include "RenderPipeline.h"
 
 namespace {
 
 constexpr const char* kDecodeUsage =
-    "Usage: pomuron-cli decode TEXT [--romaji]\n"
+    "Usage: pomuron-cli decode TEXT [--romaji] [--json]\n"
     "Prints the kana codes of TEXT (UTF-8 hiragana or katakana) on one line, ending with 1024.\n"
-    "  --romaji           TEXT is romaji (dokka-n), made into kana first\n";
+    "  --romaji           TEXT is romaji (dokka-n), made into kana first\n"
+    "  --json             one JSON object instead: {\"kana\": the text as kana, \"codes\": [...]}\n";
 
 constexpr const char* kCurvesUsage =
-    "Usage: pomuron-cli curves TEXT [--length-scale N] [--intonation N] [--pitch N] [--romaji]\n"
+    "Usage: pomuron-cli curves TEXT [--length-scale N] [--intonation N] [--pitch N] [--romaji] [--json]\n"
     "Prints the curves drawn for TEXT as CSV: index,pitch,amplitude,waveform,onset\n"
     "(10000 points over the sound's normalised time; amplitude before normalisation).\n"
     "Options (0 to 100, default 50):\n"
     "  --length-scale N   length per kana (the curves are over normalised time)\n"
     "  --intonation N     how far the vowels move the pitch\n"
     "  --pitch N          overall pitch\n"
-    "  --romaji           TEXT is romaji (dokka-n), made into kana first\n";
+    "  --romaji           TEXT is romaji (dokka-n), made into kana first\n"
+    "  --json             one JSON object instead: \"kana\", \"intonation\", \"pitch\" and \"curves\",\n"
+    "                     which holds the four curves as arrays of 10000 numbers each\n";
+
+// A flag without a value (--romaji, --json): true when the current argument is that flag, which
+// is then set; a usage failure when it was given a value.
+bool TakeFlag(cli::ArgList& list, const char* name, bool& flag, Failure& failure) {
+    if (!list.IsOption() || list.Current() != name)
+        return false;
+    failure = list.RefuseAttachedValue();
+    flag = true;
+    return true;
+}
 
 // Decodes TEXT ("-": a line of standard input), or explains on err why not.
 std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, bool romaji, const char* prefix,
@@ -47,16 +62,16 @@ std::unique_ptr<KanaSequence> DecodeArgument(const std::string& argument, bool r
 
 int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> texts;
-    bool romaji = false;
+    bool romaji = false, json = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         if (list.IsHelp()) {
             out << kDecodeUsage;
             return 0;
         }
-        if (list.IsOption() && list.Current() == "--romaji") {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, "pomuron-cli decode: ", failure);
-            romaji = true;
+        Failure refused;
+        if (TakeFlag(list, "--romaji", romaji, refused) || TakeFlag(list, "--json", json, refused)) {
+            if (refused)
+                return cli::Report(err, "pomuron-cli decode: ", refused);
             continue;
         }
         if (list.IsOption()) {
@@ -73,15 +88,17 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto sequence = DecodeArgument(texts[0], romaji, "pomuron-cli decode: ", cp932, err);
     if (!sequence)
         return 1;
+    if (json)
+        out << "{\"kana\": " << cli::JsonString(Cp932ToUtf8Lossy(cp932)) << ", \"codes\": [";
     for (int i = 0; i < sequence->Capacity(); ++i)
-        out << (i ? " " : "") << sequence->At(i);
-    out << "\n";
+        out << (i ? json ? ", " : " " : "") << sequence->At(i);
+    out << (json ? "]}\n" : "\n");
     return 0;
 }
 
 int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> texts;
-    bool romaji = false;
+    bool romaji = false, json = false;
     int lengthScale = 50, intonation = 50, pitch = 50;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
@@ -89,10 +106,10 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
             out << kCurvesUsage;
             return 0;
         }
-        if (list.IsOption() && arg == "--romaji") {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, "pomuron-cli curves: ", failure);
-            romaji = true;
+        Failure refused;
+        if (TakeFlag(list, "--romaji", romaji, refused) || TakeFlag(list, "--json", json, refused)) {
+            if (refused)
+                return cli::Report(err, "pomuron-cli curves: ", refused);
             continue;
         }
         int* target = !list.IsOption()          ? nullptr
@@ -131,6 +148,24 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
     SoundCurves curves;
     DrawCurves(*sequence, pitch / 50.0, intonation / 50.0, curves);
 
+    if (json) {
+        out << "{\"kana\": " << cli::JsonString(Cp932ToUtf8Lossy(cp932)) << ", \"intonation\": " << intonation
+            << ", \"pitch\": " << pitch << ",\n \"curves\": {";
+        const std::pair<const char*, const TimeCurve*> columns[] = {{"pitch", &curves.pitch},
+                                                                    {"amplitude", &curves.amplitude},
+                                                                    {"waveform", &curves.waveform},
+                                                                    {"onset", &curves.onset}};
+        const char* between = "\n  ";
+        for (const auto& [name, curve] : columns) {
+            out << between << "\"" << name << "\": [";
+            for (int i = 0; i < curve->Count(); ++i)
+                out << (i ? "," : "") << cli::JsonNumber(curve->Point(i));
+            out << "]";
+            between = ",\n  ";
+        }
+        out << "}}\n";
+        return 0;
+    }
     out << "index,pitch,amplitude,waveform,onset\n";
     char line[160];
     for (int i = 0; i < curves.pitch.Count(); ++i) {

@@ -13,7 +13,7 @@ constexpr const char* kPrefix = "pomuron-cli random: ";
 constexpr int kMostWords = 1000000;
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: pomuron-cli random [--seed N] [--count K] [--katakana | --hiragana]\n"
+    out << "Usage: pomuron-cli random [--seed N] [--count K] [--katakana | --hiragana] [--json]\n"
            "Prints sound words made from the patterns of onomatopoeia (ピッ, ドーン, ドキドキ, ギャーン,\n"
            "ピロリロリン), one a line in UTF-8. Every word is one that render accepts and that sounds.\n"
            "\n"
@@ -23,6 +23,7 @@ void PrintUsage(std::ostream& out) {
            "  --count K     how many words, 1 to 1000000 (default 1)\n"
            "  --katakana    every word in katakana\n"
            "  --hiragana    every word in hiragana (default: each word in one of the two at random)\n"
+           "  --json        one JSON object instead: {\"seed\": the seed used, \"words\": [...]}\n"
            "  --help        show this text\n";
 }
 
@@ -32,6 +33,7 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::optional<std::uint32_t> seed;
     long count = 1;
     KanaScript script = KanaScript::Either;
+    bool json = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
@@ -67,18 +69,32 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
             script = chosen;
             continue;
         }
+        if (list.IsOption() && arg == "--json") {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kPrefix, failure);
+            json = true;
+            continue;
+        }
         err << kPrefix << (list.IsOption() ? "unknown option '" : "unexpected argument '") << arg
             << "' (see --help)\n";
         return 2;
     }
 
-    WordGenerator generator(SeedOrNow(seed));
+    const std::uint32_t used = SeedOrNow(seed);
+    WordGenerator generator(used);
+    if (json)
+        out << "{\"seed\": " << used << ", \"words\": [";
     for (long i = 0; i < count; ++i) {
         // The generator only makes kana, which CP932 always holds.
         std::string word;
         Cp932ToUtf8(generator.Next(script).text, word);
-        out << word << "\n";
+        if (json)
+            out << (i ? ",\n  " : "\n  ") << cli::JsonString(word);
+        else
+            out << word << "\n";
     }
+    if (json)
+        out << "\n]}\n";
     out.flush();
     if (!out) {
         err << kPrefix << "cannot write the words to standard output\n";

@@ -40,7 +40,8 @@ TEST_F(CliDocTest, InfoPrintsTheNineFieldsInTheRecordsOrder) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
               "lengthScale: 1\nlengthMs: 2\nlengthManual: 3\nintonation: 4\npitch: 5\nvolume: -6\n"
-              "bitsIndex: 7\nrateIndex: 8\ntext: かか\n");
+              "bitsIndex: 7\nrateIndex: 8\ntext: かか\n"
+              "sampleWidth: unknown\nsampleRate: unknown\nsoundLength: none\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -59,9 +60,9 @@ TEST_F(CliDocTest, InfoShowsTheTextsControlCharactersAsCodes) {
         ASSERT_FALSE(failure) << Describe(failure);
         CliRun r = RunTool({"info", path});
         EXPECT_EQ(r.code, 0) << r.err;
-        auto line = r.out.rfind("text: ");
+        auto line = r.out.find("\ntext: ");
         ASSERT_NE(line, std::string::npos) << r.out;
-        EXPECT_EQ(r.out.substr(line), "text: " + shown + "\n");
+        EXPECT_EQ(r.out.substr(line + 1, r.out.find('\n', line + 1) - line), "text: " + shown + "\n");
     }
 }
 
@@ -101,7 +102,8 @@ TEST_F(CliDocTest, DocWritesWhatTheWindowWouldSave) {
     ASSERT_EQ(shaped.code, 0) << shaped.err;
     EXPECT_EQ(RunTool({"info", path}).out,
               "lengthScale: 29\nlengthMs: 498\nlengthManual: 0\nintonation: 10\npitch: 20\nvolume: 30\n"
-              "bitsIndex: 0\nrateIndex: 1\ntext: かきく\n");
+              "bitsIndex: 0\nrateIndex: 1\ntext: かきく\n"
+              "sampleWidth: 8 bits\nsampleRate: 22050 Hz\nsoundLength: 498 ms\n");
 
     CliRun stdoutDoc = RunTool({"doc", "かか", "-o", "-"});
     EXPECT_EQ(stdoutDoc.code, 0);

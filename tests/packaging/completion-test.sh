@@ -46,7 +46,7 @@ expect "pomuron-cli render ぽん --pitch ''" ""
 expect "pomuron-cli render ぽん --o" "--out-dir"
 expect "pomuron-cli doc ぽん --t" ""
 expect "pomuron-cli render ぽん --t" "--trace"
-expect "pomuron-cli decode --" "--help --romaji"
+expect "pomuron-cli decode --" "--help --json --romaji"
 
 # '=' kept inside the word: the answers carry the option.
 COMP_WORDBREAKS=${COMP_WORDBREAKS//=/}

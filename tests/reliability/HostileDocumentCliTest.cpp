@@ -22,12 +22,27 @@ using hostile::HostileDocument;
 
 namespace {
 
-std::string InfoOf(const SynthSettings& s) {
+// The nine fields as the file holds them, then the width, the rate and the length of the sound
+// that the row is expected to make.
+std::string InfoOf(const SynthSettings& s, Expect expect) {
     std::ostringstream out;
     out << "lengthScale: " << s.lengthScale << "\nlengthMs: " << s.lengthMs
         << "\nlengthManual: " << s.lengthManual << "\nintonation: " << s.intonation << "\npitch: " << s.pitch
         << "\nvolume: " << s.volume << "\nbitsIndex: " << s.bitsIndex << "\nrateIndex: " << s.rateIndex
         << "\ntext: " << Cp932ToUtf8Lossy(s.text) << "\n";
+    out << "sampleWidth: "
+        << (s.bitsIndex == 0   ? "8 bits"
+            : s.bitsIndex == 1 ? "16 bits"
+                               : "unknown")
+        << "\n";
+    out << "sampleRate: "
+        << (s.rateIndex == 0   ? "11025 Hz"
+            : s.rateIndex == 1 ? "22050 Hz"
+            : s.rateIndex == 2 ? "44100 Hz"
+                               : "unknown")
+        << "\n";
+    out << "soundLength: "
+        << (expect == Expect::Sound ? std::to_string(hostile::AsOpened(s).lengthMs) + " ms" : "none") << "\n";
     return out.str();
 }
 
@@ -72,7 +87,7 @@ TEST(HostileDocumentsInTheTool, AreRefusedOrLoadAsTheyAreAndRenderOrSayWhyNot) {
 
         // Loaded as the file holds it.
         EXPECT_EQ(info.code, 0) << info.err;
-        EXPECT_EQ(info.out, InfoOf(row.record));
+        EXPECT_EQ(info.out, InfoOf(row.record, row.expect));
 
         if (row.expect == Expect::Sound) {
             ASSERT_EQ(render.code, 0) << render.err;
