@@ -1,5 +1,9 @@
 #include "CliSupport.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -125,8 +129,32 @@ Failure ArgList::RefuseAttachedValue() const {
 }
 
 namespace {
+
 std::istream* standardInput = nullptr;
+
+// Up to size bytes of standard input: the count, 0 at its end, or -1 with errno (EISDIR for a
+// folder, EBADF for none at all), which the process's own descriptor tells and std::cin hides.
+ssize_t ReadInput(char* buffer, std::size_t size) {
+    if (standardInput) {
+        standardInput->read(buffer, static_cast<std::streamsize>(size));
+        if (standardInput->bad()) {
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<ssize_t>(standardInput->gcount());
+    }
+    for (;;) {
+        ssize_t n = ::read(STDIN_FILENO, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
 }
+
+Failure CannotReadInput() {
+    return {Failure::What::Read, errno, "standard input"};
+}
+
+}  // namespace
 
 std::istream& StandardInput() {
     return standardInput ? *standardInput : std::cin;
@@ -139,21 +167,35 @@ void SetStandardInput(std::istream* in) {
 Failure ReadTextFromStandardInput(std::string& text) {
     // Far more than any sound word, and a bound for an endless input.
     constexpr std::size_t kLongestLine = 65536;
-    std::streambuf* in = StandardInput().rdbuf();
+    // A terminal hands over one line per read, and a look past it would wait for the user's next
+    // line: there the first newline ends the reading.
+    const bool terminal = !standardInput && ::isatty(STDIN_FILENO) == 1;
     text.clear();
+    char buffer[4096];
     bool newline = false;
-    for (int c; in && (c = in->sbumpc()) != std::char_traits<char>::eof();) {
-        if (c == '\n') {
-            newline = true;
+    bool more = false;
+    while (!newline) {
+        ssize_t n = ReadInput(buffer, sizeof buffer);
+        if (n < 0)
+            return CannotReadInput();
+        if (n == 0)
             break;
-        }
-        if (text.size() >= kLongestLine)
+        const char* end = buffer + n;
+        const char* lineEnd = std::find(static_cast<const char*>(buffer), end, '\n');
+        if (text.size() + static_cast<std::size_t>(lineEnd - buffer) > kLongestLine)
             return {Failure::What::Text, 0, "the text on standard input is too long"};
-        text.push_back(static_cast<char>(c));
+        text.append(static_cast<const char*>(buffer), lineEnd);
+        newline = lineEnd != end;
+        more = newline && lineEnd + 1 != end;
     }
-    if (!in)
-        return {Failure::What::Read, 0, "standard input"};
-    if (newline && in->sgetc() != std::char_traits<char>::eof())
+    if (newline && !more && !terminal) {
+        char next = 0;
+        ssize_t n = ReadInput(&next, 1);
+        if (n < 0)
+            return CannotReadInput();
+        more = n > 0;
+    }
+    if (more)
         return {Failure::What::Text, 0, "expected one line of text on standard input, got more"};
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
@@ -161,15 +203,16 @@ Failure ReadTextFromStandardInput(std::string& text) {
 }
 
 Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes) {
-    std::istream& in = StandardInput();
     bytes.clear();
     char buffer[4096];
-    while (bytes.size() <= limit && in) {
-        in.read(buffer, sizeof buffer);
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    while (bytes.size() <= limit) {
+        ssize_t n = ReadInput(buffer, sizeof buffer);
+        if (n < 0)
+            return CannotReadInput();
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    if (in.bad())
-        return {Failure::What::Read, 0, "standard input"};
     if (bytes.size() > limit)
         bytes.resize(limit + 1);
     return {};

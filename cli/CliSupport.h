@@ -101,10 +101,12 @@ Failure TakeArgument(ArgList& args, Groups&... groups) {
 std::istream& StandardInput();
 void SetStandardInput(std::istream* in);  // nullptr: back to std::cin
 
-// TEXT "-": one line of standard input, its newline dropped. Read for an input that cannot be
-// read, Text for one that holds more than one line or an overlong one.
+// TEXT "-": one line of standard input, its newline dropped; on a terminal the first newline ends
+// the reading. Read with the errno for an input that cannot be read (a folder, a closed
+// descriptor), Text for one that holds more than one line or an overlong one.
 Failure ReadTextFromStandardInput(std::string& text);
-// "--doc -" and "info -": at most limit bytes of standard input (more means the input is too long).
+// "--doc -" and "info -": at most limit bytes of standard input (more means the input is too long);
+// Read with the errno for an input that cannot be read.
 Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes);
 
 // Romaji to CP932 kana in out; a Text failure, one line naming the character, when it cannot be
