@@ -54,7 +54,7 @@ Failure WhenSaving(const Failure& failure, const char* windowText) {
 
 int Report(std::ostream& err, const char* prefix, const Failure& failure) {
     if (failure)
-        err << prefix << Describe(failure) << "\n";
+        err << prefix << ShowControlCharacters(Describe(failure)) << "\n";
     return ExitCode(failure);
 }
 
@@ -235,6 +235,9 @@ Failure NotASound(const std::string& why) {
 }  // namespace
 
 Failure TextToCp932(const std::string& text, bool romaji, std::string& cp932) {
+    // Also before the romaji converter, which would pass over the bytes it does not know.
+    if (Failure failure = CheckUtf8(text))
+        return NotASound(failure.detail);
     if (Failure failure = romaji ? RomajiToCp932(text, cp932) : Utf8ToCp932(text, cp932))
         return romaji ? failure : NotASound(failure.detail);
     if (cp932.empty())
@@ -254,23 +257,28 @@ bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {
     return static_cast<bool>(out);
 }
 
-std::string ShowControlCharacters(const std::string& utf8) {
+std::string ShowControlCharacters(const std::string& text) {
     std::string shown;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = Utf8CharLength(text, i);
         int control = -1;
-        if (byte < 0x20 || byte == 0x7F)
+        if (length == 0) {
+            control = byte;  // not UTF-8: the byte itself, which a terminal may take for a C1 control
+            length = 1;
+        } else if (length == 1 && (byte < 0x20 || byte == 0x7F)) {
             control = byte;
-        else if (byte == 0xC2 && i + 1 < utf8.size() &&
-                 (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80)
-            control = static_cast<unsigned char>(utf8[++i]);  // U+0080 to U+009F
-        if (control < 0) {
-            shown += utf8[i];
-            continue;
+        } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            control = static_cast<unsigned char>(text[i + 1]);  // U+0080 to U+009F
         }
-        char code[8];
-        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(control));
-        shown += code;
+        if (control < 0) {
+            shown.append(text, i, length);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(control));
+            shown += code;
+        }
+        i += length;
     }
     return shown;
 }
