@@ -186,4 +186,19 @@ TEST(CliProcess, ATextTypedAtATerminalEndsWithItsLine) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"typed.wav"});
 }
 
+// As other tools: a reader that has gone ends the writer by SIGPIPE, with nothing to say.
+TEST(CliProcess, AStandardOutputWhoseReaderHasGoneEndsTheToolBySigpipe) {
+    const std::vector<std::string> commands[] = {
+        {"render", "かきくけこ", "--seed", "1", "-o", "-"},
+        {"plot", "かきくけこ", "--seed", "1", "-o", "-"},
+    };
+    for (const auto& command : commands) {
+        ChildProcess tool(Tool(command, ChildProcess::Output::BrokenPipe));
+        std::optional<int> status = tool.Wait(20s);
+        ASSERT_TRUE(status.has_value()) << command[0];
+        EXPECT_EQ(DescribeStatus(*status), DescribeStatus(SIGPIPE)) << command[0];
+        EXPECT_EQ(tool.Error(), "") << command[0];
+    }
+}
+
 }  // namespace
