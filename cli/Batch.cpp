@@ -19,11 +19,11 @@ namespace cli {
 
 namespace {
 
-// How a source is named in messages.
+// How a source is named in messages: as given, its control characters shown as codes.
 std::string Shown(const SoundOptions::Source& source) {
-    if (source.isDocument)
-        return source.fromStandardInput ? "standard input" : source.value;
-    return source.value;
+    if (source.isDocument && source.fromStandardInput)
+        return "standard input";
+    return ShowControlCharacters(source.value);
 }
 
 // The {name} of a source.
@@ -172,9 +172,10 @@ int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector
             if (showProgress)
                 err << "\r\x1b[K";
             for (const std::string& note : notes)
-                err << prefix << Shown(sources[k]) << ": " << note << "\n";
+                err << prefix << Shown(sources[k]) << ": " << ShowControlCharacters(note) << "\n";
             if (failure) {
-                err << prefix << Shown(sources[k]) << ": " << Describe(failure) << "\n";
+                err << prefix << Shown(sources[k]) << ": " << ShowControlCharacters(Describe(failure))
+                    << "\n";
                 failed.push_back(k);
             }
             ++done;

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "CliCommands.h"
+#include "CliSupport.h"
 #include "PomuronVersion.h"
 
 namespace {
@@ -61,7 +62,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     };
     auto found = commands.find(args[0]);
     if (found == commands.end()) {
-        err << "pomuron-cli: unknown command '" << args[0] << "' (see pomuron-cli --help)\n";
+        err << "pomuron-cli: unknown command '" << cli::ShowControlCharacters(args[0])
+            << "' (see pomuron-cli --help)\n";
         return 2;
     }
     int code = found->second(std::vector<std::string>(args.begin() + 1, args.end()), out, err);

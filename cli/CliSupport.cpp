@@ -1,5 +1,9 @@
 #include "CliSupport.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -51,7 +55,7 @@ Failure WhenSaving(const Failure& failure, const char* windowText) {
 
 int Report(std::ostream& err, const char* prefix, const Failure& failure) {
     if (failure)
-        err << prefix << Describe(failure) << "\n";
+        err << prefix << ShowControlCharacters(Describe(failure)) << "\n";
     return ExitCode(failure);
 }
 
@@ -126,8 +130,32 @@ Failure ArgList::RefuseAttachedValue() const {
 }
 
 namespace {
+
 std::istream* standardInput = nullptr;
+
+// Up to size bytes of standard input: the count, 0 at its end, or -1 with errno (EISDIR for a
+// folder, EBADF for none at all), which the process's own descriptor tells and std::cin hides.
+ssize_t ReadInput(char* buffer, std::size_t size) {
+    if (standardInput) {
+        standardInput->read(buffer, static_cast<std::streamsize>(size));
+        if (standardInput->bad()) {
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<ssize_t>(standardInput->gcount());
+    }
+    for (;;) {
+        ssize_t n = ::read(STDIN_FILENO, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
 }
+
+Failure CannotReadInput() {
+    return {Failure::What::Read, errno, "standard input"};
+}
+
+}  // namespace
 
 std::istream& StandardInput() {
     return standardInput ? *standardInput : std::cin;
@@ -140,21 +168,35 @@ void SetStandardInput(std::istream* in) {
 Failure ReadTextFromStandardInput(std::string& text) {
     // Far more than any sound word, and a bound for an endless input.
     constexpr std::size_t kLongestLine = 65536;
-    std::streambuf* in = StandardInput().rdbuf();
+    // A terminal hands over one line per read, and a look past it would wait for the user's next
+    // line: there the first newline ends the reading.
+    const bool terminal = !standardInput && ::isatty(STDIN_FILENO) == 1;
     text.clear();
+    char buffer[4096];
     bool newline = false;
-    for (int c; in && (c = in->sbumpc()) != std::char_traits<char>::eof();) {
-        if (c == '\n') {
-            newline = true;
+    bool more = false;
+    while (!newline) {
+        ssize_t n = ReadInput(buffer, sizeof buffer);
+        if (n < 0)
+            return CannotReadInput();
+        if (n == 0)
             break;
-        }
-        if (text.size() >= kLongestLine)
+        const char* end = buffer + n;
+        const char* lineEnd = std::find(static_cast<const char*>(buffer), end, '\n');
+        if (text.size() + static_cast<std::size_t>(lineEnd - buffer) > kLongestLine)
             return {Failure::What::Text, 0, "the text on standard input is too long"};
-        text.push_back(static_cast<char>(c));
+        text.append(static_cast<const char*>(buffer), lineEnd);
+        newline = lineEnd != end;
+        more = newline && lineEnd + 1 != end;
     }
-    if (!in)
-        return {Failure::What::Read, 0, "standard input"};
-    if (newline && in->sgetc() != std::char_traits<char>::eof())
+    if (newline && !more && !terminal) {
+        char next = 0;
+        ssize_t n = ReadInput(&next, 1);
+        if (n < 0)
+            return CannotReadInput();
+        more = n > 0;
+    }
+    if (more)
         return {Failure::What::Text, 0, "expected one line of text on standard input, got more"};
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
@@ -162,15 +204,16 @@ Failure ReadTextFromStandardInput(std::string& text) {
 }
 
 Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes) {
-    std::istream& in = StandardInput();
     bytes.clear();
     char buffer[4096];
-    while (bytes.size() <= limit && in) {
-        in.read(buffer, sizeof buffer);
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    while (bytes.size() <= limit) {
+        ssize_t n = ReadInput(buffer, sizeof buffer);
+        if (n < 0)
+            return CannotReadInput();
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    if (in.bad())
-        return {Failure::What::Read, 0, "standard input"};
     if (bytes.size() > limit)
         bytes.resize(limit + 1);
     return {};
@@ -193,6 +236,9 @@ Failure NotASound(const std::string& why) {
 }  // namespace
 
 Failure TextToCp932(const std::string& text, bool romaji, std::string& cp932) {
+    // Also before the romaji converter, which would pass over the bytes it does not know.
+    if (Failure failure = CheckUtf8(text))
+        return NotASound(failure.detail);
     if (Failure failure = romaji ? RomajiToCp932(text, cp932) : Utf8ToCp932(text, cp932))
         return romaji ? failure : NotASound(failure.detail);
     if (cp932.empty())
@@ -212,23 +258,28 @@ bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size) {
     return static_cast<bool>(out);
 }
 
-std::string ShowControlCharacters(const std::string& utf8) {
+std::string ShowControlCharacters(const std::string& text) {
     std::string shown;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = Utf8CharLength(text, i);
         int control = -1;
-        if (byte < 0x20 || byte == 0x7F)
+        if (length == 0) {
+            control = byte;  // not UTF-8: the byte itself, which a terminal may take for a C1 control
+            length = 1;
+        } else if (length == 1 && (byte < 0x20 || byte == 0x7F)) {
             control = byte;
-        else if (byte == 0xC2 && i + 1 < utf8.size() &&
-                 (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80)
-            control = static_cast<unsigned char>(utf8[++i]);  // U+0080 to U+009F
-        if (control < 0) {
-            shown += utf8[i];
-            continue;
+        } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            control = static_cast<unsigned char>(text[i + 1]);  // U+0080 to U+009F
         }
-        char code[8];
-        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(control));
-        shown += code;
+        if (control < 0) {
+            shown.append(text, i, length);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(control));
+            shown += code;
+        }
+        i += length;
     }
     return shown;
 }

@@ -25,8 +25,9 @@ inline Failure Usage(std::string message) {
 Failure WhenOpening(const Failure& failure);
 Failure WhenSaving(const Failure& failure, const char* windowText);
 
-// Writes prefix and the failure's one line to err (nothing for none); returns the exit code:
-// 0 for none, 2 for a usage error, 1 for any other.
+// Writes prefix and the failure's one line to err (nothing for none), its control characters shown
+// as codes (ShowControlCharacters); returns the exit code: 0 for none, 2 for a usage error, 1 for
+// any other.
 int Report(std::ostream& err, const char* prefix, const Failure& failure);
 
 // A whole-string decimal integer, or nothing.
@@ -102,10 +103,12 @@ Failure TakeArgument(ArgList& args, Groups&... groups) {
 std::istream& StandardInput();
 void SetStandardInput(std::istream* in);  // nullptr: back to std::cin
 
-// TEXT "-": one line of standard input, its newline dropped. Read for an input that cannot be
-// read, Text for one that holds more than one line or an overlong one.
+// TEXT "-": one line of standard input, its newline dropped; on a terminal the first newline ends
+// the reading. Read with the errno for an input that cannot be read (a folder, a closed
+// descriptor), Text for one that holds more than one line or an overlong one.
 Failure ReadTextFromStandardInput(std::string& text);
-// "--doc -" and "info -": at most limit bytes of standard input (more means the input is too long).
+// "--doc -" and "info -": at most limit bytes of standard input (more means the input is too long);
+// Read with the errno for an input that cannot be read.
 Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>& bytes);
 
 // Romaji to CP932 kana in out; a Text failure, one line naming the character, when it cannot be
@@ -113,7 +116,8 @@ Failure ReadBytesFromStandardInput(std::size_t limit, std::vector<std::uint8_t>&
 Failure RomajiToCp932(const std::string& romaji, std::string& out);
 
 // TEXT of a sound into CP932 kana in cp932: romaji made into kana first, UTF-8 converted
-// otherwise. A Text failure when it cannot be converted, is empty or holds a NUL character.
+// otherwise. A Text failure when it is not UTF-8, cannot be converted, is empty or holds a NUL
+// character.
 Failure TextToCp932(const std::string& text, bool romaji, std::string& cp932);
 // The Text failure for a CP932 text that does not decode into kana: names the refused character,
 // then the window's message in parentheses.
@@ -122,9 +126,10 @@ Failure NotAKanaText(const std::string& cp932);
 // Writes bytes to out (standard output for "-o -") and flushes; false when the stream failed.
 bool WriteBytes(std::ostream& out, const std::uint8_t* data, std::size_t size);
 
-// UTF-8 text for a terminal: control characters (C0, DEL and C1) as \xNN, so that a document's
-// text cannot move the cursor, clear the screen or set the window's title.
-std::string ShowControlCharacters(const std::string& utf8);
+// Text for a terminal: control characters (C0, DEL and C1) and bytes that are not UTF-8 as \xNN,
+// so that a document's text, a file's name or an argument cannot move the cursor, clear the screen
+// or set the window's title. Every message that repeats what the user gave goes through it.
+std::string ShowControlCharacters(const std::string& text);
 
 // Why a CP932 text cannot be decoded into kana: names the first refused character.
 std::string DecodeFailure(const std::string& cp932);

@@ -36,6 +36,8 @@ int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, prefix, failure);
             parsed.help = true;
             return 0;
         }
@@ -227,6 +229,8 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     bool json = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         if (list.IsHelp()) {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kInfoPrefix, failure);
             InfoUsage(out);
             return 0;
         }
@@ -237,7 +241,8 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             continue;
         }
         if (list.IsOption()) {
-            err << kInfoPrefix << "unknown option '" << list.Current() << "' (see --help)\n";
+            err << kInfoPrefix << "unknown option '" << cli::ShowControlCharacters(list.Current())
+                << "' (see --help)\n";
             return 2;
         }
         files.push_back(list.Current());

@@ -65,6 +65,8 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool romaji = false, json = false;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         if (list.IsHelp()) {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, "pomuron-cli decode: ", failure);
             out << kDecodeUsage;
             return 0;
         }
@@ -75,7 +77,8 @@ int RunDecode(const std::vector<std::string>& args, std::ostream& out, std::ostr
             continue;
         }
         if (list.IsOption()) {
-            err << "pomuron-cli decode: unknown option '" << list.Current() << "'\n";
+            err << "pomuron-cli decode: unknown option '" << cli::ShowControlCharacters(list.Current())
+                << "'\n";
             return 2;
         }
         texts.push_back(list.Current());
@@ -103,6 +106,8 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, "pomuron-cli curves: ", failure);
             out << kCurvesUsage;
             return 0;
         }
@@ -129,7 +134,7 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 return cli::Report(err, "pomuron-cli curves: ", failure);
             *target = *value;
         } else if (list.IsOption()) {
-            err << "pomuron-cli curves: unknown option '" << arg << "'\n";
+            err << "pomuron-cli curves: unknown option '" << cli::ShowControlCharacters(arg) << "'\n";
             return 2;
         } else {
             texts.push_back(arg);

@@ -56,6 +56,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kPrefix, failure);
             PrintUsage(out);
             return 0;
         }
@@ -70,7 +72,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 if (!size || size->first < kMinSide || size->first > kMaxSide || size->second < kMinSide ||
                     size->second > kMaxSide) {
                     err << kPrefix << "--size needs WIDTHxHEIGHT in pixels, each from " << kMinSide << " to "
-                        << kMaxSide << ", such as 800x300, not '" << value << "'\n";
+                        << kMaxSide << ", such as 800x300, not '" << cli::ShowControlCharacters(value)
+                        << "'\n";
                     return 2;
                 }
                 width = size->first;
@@ -96,7 +99,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (Failure failure = cli::RenderWithTrace(params, render.traceOn, wave, &curves, warning))
         return cli::Report(err, kPrefix, failure);
     if (!warning.empty())
-        err << kPrefix << warning << "\n";
+        err << kPrefix << cli::ShowControlCharacters(warning) << "\n";
 
     const PlotModel model = MakePlotModel(wave, curves, params.text);
     const std::string svg = PlotSvg(model, width, height, Cp932ToUtf8Lossy(params.text));

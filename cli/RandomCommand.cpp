@@ -37,6 +37,8 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kPrefix, failure);
             PrintUsage(out);
             return 0;
         }
@@ -75,8 +77,8 @@ int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostr
             json = true;
             continue;
         }
-        err << kPrefix << (list.IsOption() ? "unknown option '" : "unexpected argument '") << arg
-            << "' (see --help)\n";
+        err << kPrefix << (list.IsOption() ? "unknown option '" : "unexpected argument '")
+            << cli::ShowControlCharacters(arg) << "' (see --help)\n";
         return 2;
     }
 

@@ -78,6 +78,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
+            if (Failure failure = list.RefuseAttachedValue())
+                return cli::Report(err, kPrefix, failure);
             PrintUsage(out);
             return 0;
         }
@@ -105,7 +107,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (Failure failure = Render(settings, noiseSeed, render.traceOn, wave, warning))
         return cli::Report(err, kPrefix, failure);
     if (!warning.empty())
-        err << kPrefix << warning << "\n";
+        err << kPrefix << cli::ShowControlCharacters(warning) << "\n";
 
     if (*output == "-") {
         if (!cli::WriteBytes(out, wave.Image(), static_cast<std::size_t>(wave.ImageSize()))) {

@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "TemporaryFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,8 +67,9 @@ int FinalName(const std::string& path, std::string& target) {
 }
 
 // A new, hidden file beside path, created exclusively so that two savers never share it. The
-// name is short and fixed in length, so that it fits wherever the target's own name fits.
-int CreateTemporary(const std::string& path, std::string& tempPath) {
+// name is short and fixed in length, so that it fits wherever the target's own name fits. Its name is
+// registered (slot) until it is renamed or removed, so that an interrupting signal removes it.
+int CreateTemporary(const std::string& path, std::string& tempPath, int& slot) {
     static std::atomic<unsigned> counter{0};
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     const std::string folder = FolderPrefix(path);
@@ -80,7 +83,7 @@ int CreateTemporary(const std::string& path, std::string& tempPath) {
             seed /= 36;
         }
         tempPath = folder + name;
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = CreateTemporaryFile(tempPath, O_WRONLY | O_CLOEXEC, 0666, slot);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -133,7 +136,8 @@ Failure WriteFileAtomically(const std::string& path, const std::uint8_t* data, s
     if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return {What::Replace, errno, path};
     std::string tempPath;
-    int fd = CreateTemporary(target, tempPath);
+    int slot = -1;
+    int fd = CreateTemporary(target, tempPath, slot);
     if (fd < 0)
         return {What::Create, errno, path};
     if (replacing)
@@ -146,13 +150,16 @@ Failure WriteFileAtomically(const std::string& path, const std::uint8_t* data, s
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
+        ForgetTemporaryFile(slot);
         return {What::Write, code, path};
     }
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
         code = errno;
         ::unlink(tempPath.c_str());
+        ForgetTemporaryFile(slot);
         return {What::Replace, code, path};
     }
+    ForgetTemporaryFile(slot);
     // The rename itself reaches the disk with the folder's entry; the file is whole either way.
     int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

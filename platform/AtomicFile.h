@@ -11,7 +11,8 @@
 // chain, a relative one, a dangling one, which makes the file it names) and the file they lead to
 // is the one replaced; a hard-linked file is split from its other names, as most editors do. A
 // replaced file keeps its permission bits; a file that the caller may not write is not replaced.
-// On failure the target is as it was and no temporary file stays behind.
+// On failure the target is as it was and no temporary file stays behind, nor when SIGINT, SIGTERM
+// or SIGHUP ends the process part-way (see TemporaryFiles.h).
 //
 // A name that leads to a device, a FIFO or a socket is written in place and stays what it is; a
 // folder is refused.

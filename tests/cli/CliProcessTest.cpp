@@ -1,8 +1,12 @@
 // The real pomuron-cli as a child process, for what only a process shows: how a signal ends play,
-// and that a write the system refuses (a full or closed standard output, a file-size limit) is a
-// reported failure and never a silent success or a killed process.
+// that a write the system refuses (a full or closed standard output, a file-size limit) is a
+// reported failure and never a silent success or a killed process, and how a standard input that
+// is a folder, none at all or a terminal is read.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -121,6 +125,79 @@ TEST(CliProcess, AStandardOutputThatCannotBeWrittenIsAFailure) {
             EXPECT_EQ(DescribeStatus(*status), "exit 1") << shown;
             EXPECT_EQ(tool.Error(), std::string(c.who) + ": cannot write to standard output\n") << shown;
         }
+    }
+}
+
+TEST(CliProcess, AStandardInputThatCannotBeReadIsSaidToBe) {
+    TempFolder dir;
+    const std::vector<std::string> commands[] = {
+        {"decode", "-"},
+        {"info", "-"},
+        {"render", "-", "-o", dir.File("text.wav")},
+        {"render", "--doc", "-", "-o", dir.File("doc.wav")},
+    };
+    const int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    struct Input {
+        ChildProcess::Input input;
+        int code;
+    } inputs[] = {{ChildProcess::Input::Descriptor, EISDIR}, {ChildProcess::Input::Closed, EBADF}};
+    for (const Input& in : inputs) {
+        for (const auto& command : commands) {
+            ChildProcess::Options options = Tool(command);
+            options.input = in.input;
+            options.inputFd = folder;
+            ChildProcess tool(options);
+            std::optional<int> status = tool.Wait(20s);
+            ASSERT_TRUE(status.has_value()) << command[0];
+            EXPECT_EQ(DescribeStatus(*status), "exit 1") << command[0] << " " << command[1];
+            EXPECT_EQ(tool.Error(), "pomuron-cli " + command[0] +
+                                        ": cannot read standard input: " + std::strerror(in.code) + "\n");
+        }
+    }
+    ::close(folder);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>());
+}
+
+// Typed at a terminal, the text is read once its line ends: nobody has to press Ctrl+D.
+TEST(CliProcess, ATextTypedAtATerminalEndsWithItsLine) {
+    TempFolder dir;
+    const std::vector<std::string> commands[] = {
+        {"decode", "-"},
+        {"render", "-", "--seed", "1", "-o", dir.File("typed.wav")},
+    };
+    for (const auto& command : commands) {
+        int terminal = -1;
+        int typist = -1;
+        ASSERT_EQ(::openpty(&typist, &terminal, nullptr, nullptr, nullptr), 0);
+        ChildProcess::Options options = Tool(command);
+        options.input = ChildProcess::Input::Descriptor;
+        options.inputFd = terminal;
+        ChildProcess tool(options);
+        const std::string line = "かか\n";
+        ASSERT_EQ(::write(typist, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        // The typist's end stays open: the program sees no end of its input.
+        std::optional<int> status = tool.Wait(10s);
+        ::close(typist);
+        ::close(terminal);
+        ASSERT_TRUE(status.has_value()) << command[0] << " still waits after the line";
+        EXPECT_EQ(DescribeStatus(*status), "exit 0") << command[0] << ": " << tool.Error();
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"typed.wav"});
+}
+
+// As other tools: a reader that has gone ends the writer by SIGPIPE, with nothing to say.
+TEST(CliProcess, AStandardOutputWhoseReaderHasGoneEndsTheToolBySigpipe) {
+    const std::vector<std::string> commands[] = {
+        {"render", "かきくけこ", "--seed", "1", "-o", "-"},
+        {"plot", "かきくけこ", "--seed", "1", "-o", "-"},
+    };
+    for (const auto& command : commands) {
+        ChildProcess tool(Tool(command, ChildProcess::Output::BrokenPipe));
+        std::optional<int> status = tool.Wait(20s);
+        ASSERT_TRUE(status.has_value()) << command[0];
+        EXPECT_EQ(DescribeStatus(*status), DescribeStatus(SIGPIPE)) << command[0];
+        EXPECT_EQ(tool.Error(), "") << command[0];
     }
 }
 

@@ -58,6 +58,13 @@ TEST(CliConventions, AnOptionsValueMayFollowAnEqualsSign) {
     CliRun flag = RunTool({"render", "か", "--trace=yes", "-o", "-"});
     EXPECT_EQ(flag.code, 2);
     EXPECT_NE(flag.err.find("--trace takes no value"), std::string::npos) << flag.err;
+    // --help is a flag like any other.
+    for (const char* command : {"decode", "curves", "render", "doc", "info", "play", "plot", "random"}) {
+        CliRun help = RunTool({command, "--help=1"});
+        EXPECT_EQ(help.code, 2) << command;
+        EXPECT_EQ(help.out, "") << command;
+        EXPECT_EQ(help.err, "pomuron-cli " + std::string(command) + ": --help takes no value\n");
+    }
 }
 
 TEST(CliConventions, DoubleDashEndsTheOptions) {

@@ -4,6 +4,7 @@
 
 #include "CliRun.h"
 #include "CliSupport.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -132,9 +133,45 @@ TEST(CliOutput, ControlCharactersAreShownAsCodes) {
         {"\x7f\x1f ~", "\\x7F\\x1F ~"},
         {"\xc2\x85\xc2\x9b[2J", "\\x85\\x9B[2J"},  // C1, as UTF-8
         {"\xc2\xa0\xc3\x80", "\xc2\xa0\xc3\x80"},  // no-break space and À are text
+        {"a\x9b"
+         "2J\xe3\x81",
+         "a\\x9B2J\\xE3\\x81"},  // bytes that are not UTF-8: a raw CSI, a cut-off kana
     };
     for (auto [text, shown] : cases)
         EXPECT_EQ(cli::ShowControlCharacters(text), shown) << text;
+}
+
+// Whatever the user gave and a message repeats (a text, a file's name, an option, a value) reaches
+// the terminal with its control characters as codes: no escape sequence, no bell.
+TEST(CliOutput, MessagesShowTheControlCharactersOfWhatTheyRepeat) {
+    TempFolder dir;
+    const std::string hostile =
+        "a\x1b]0;owned\x07\x9b"
+        "2J";
+    const std::string missing = dir.File(hostile + "/x.pmr");
+    const std::vector<std::string> cases[] = {
+        {"render", hostile, "か", "--out-dir", dir.File("out")},
+        {"doc", hostile, "--doc", missing, "--out-dir", dir.File("out")},
+        {"render", "--doc", missing, "-o", dir.File("x.wav")},
+        {"doc", "か", "-o", missing},
+        {"decode", "--" + hostile},
+        {"curves", "--" + hostile, "か"},
+        {"info", "--" + hostile},
+        {"info", missing},
+        {"render", "か", "--pitch", hostile, "-o", "-"},
+        {"plot", "か", "--size", hostile, "-o", "-"},
+        {"random", hostile},
+        {hostile},
+    };
+    for (const auto& args : cases) {
+        CliRun r = RunTool(args);
+        EXPECT_NE(r.code, 0) << args[0];
+        ASSERT_FALSE(r.err.empty()) << args[0];
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(cli::ShowControlCharacters(line), line) << args[0];
+        EXPECT_NE(r.err.find("\\x1B]0;owned\\x07\\x9B2J"), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

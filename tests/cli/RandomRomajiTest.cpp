@@ -121,4 +121,31 @@ TEST(CliRomaji, InputThatCannotBeKanaIsAnErrorNamingThePlace) {
     EXPECT_NE(RunTool({"decode", "--help"}).out.find("--romaji"), std::string::npos);
 }
 
+// Bytes that are not UTF-8 are named as such, with or without --romaji: none is skipped or taken
+// for a character of its own.
+TEST(CliRomaji, BytesThatAreNotUtf8AreRefusedAsSuch) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"\x80pi", "the byte 0x80 at offset 0"},
+        {"pi\xe3\x81", "the byte 0xE3 at offset 2"},          // cut off
+        {"pi\xc0\xb0", "the byte 0xC0 at offset 2"},          // an overlong "0"
+        {"pi\xed\xa0\x80", "the byte 0xED at offset 2"},      // a surrogate
+        {"pi\xf4\x90\x80\x80", "the byte 0xF4 at offset 2"},  // past U+10FFFF
+    };
+    for (auto [text, says] : texts) {
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"decode", "--romaji"},
+                                                        {"decode"},
+                                                        {"render", "-o", "-", "--romaji"}}) {
+            std::vector<std::string> args = command;
+            args.push_back(text);
+            CliRun r = RunTool(args);
+            EXPECT_EQ(r.code, 1) << says << " " << args.size();
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find(std::string(says) + " is not valid UTF-8"), std::string::npos) << r.err;
+        }
+    }
+    // Four-byte characters are UTF-8: refused only as no kana.
+    CliRun emoji = RunTool({"decode", "\xf0\x9f\x98\x80"});
+    EXPECT_EQ(emoji.err.find("UTF-8"), std::string::npos) << emoji.err;
+}
+
 }  // namespace

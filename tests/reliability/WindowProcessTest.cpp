@@ -1,7 +1,8 @@
 // The window as a whole process (pomuron_window_child, offscreen, sound on SDL's disk driver):
 // SIGINT and SIGTERM end it also after a sound has played, a standard output whose reader has
-// gone does not kill it, and under a file-size limit a save or an export fails with its message,
-// keeping the old file and leaving no temporary one.
+// gone does not kill it, under a file-size limit a save or an export fails with its message,
+// keeping the old file and leaving no temporary one, and a signal in the middle of an export leaves
+// no temporary file either.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "ChildProcess.h"
 #include "DocumentFile.h"
+#include "FolderWatch.h"
 #include "KanaText.h"
 #include "TempFolder.h"
 
@@ -108,6 +110,38 @@ TEST_F(WindowProcess, AFileSizeLimitFailsASaveOrAnExportWithItsMessage) {
         EXPECT_EQ(ReadWholeFile(wave), oldWave) << c.action;
         EXPECT_EQ(Files(), (std::vector<std::string>{"sound.pmr", "sound.wav"})) << c.action;
     }
+}
+
+// The longest sound a document can ask for (600 s, a 53 MB WAVE file) takes long enough to write
+// for a signal to land while its temporary file exists.
+TEST_P(WindowSignal, LeavesNoTemporaryWhenItEndsAnExport) {
+    SynthSettings s = NewDocumentSettings();
+    std::string text = Sjis("どっかーん");
+    std::memcpy(s.text, text.c_str(), text.size() + 1);
+    s.lengthMs = 600000;
+    s.lengthManual = 1;
+    ASSERT_FALSE(WriteDocumentFile(document, s));
+    std::string wave = dir.File("files/sound.wav");
+    const std::vector<std::uint8_t> oldWave = {'o', 'l', 'd', '\n'};
+    // A signal that comes after the rename shows nothing: try again.
+    bool landed = false;
+    for (int attempt = 0; attempt < 5 && !landed; ++attempt) {
+        WriteWholeFile(wave, oldWave);
+        FolderWatch watch(dir.File("files"));
+        ChildProcess window(Window("export", wave));
+        ASSERT_TRUE(watch.WaitForCreated(".pomuron-", 60s)) << window.Error();
+        window.Signal(GetParam());
+        std::optional<int> status = window.Wait(30s);
+        ASSERT_TRUE(status.has_value()) << "the window still runs after signal " << GetParam();
+        EXPECT_EQ(Files(), (std::vector<std::string>{"sound.pmr", "sound.wav"}));
+        if (DescribeStatus(*status) == "exit 0")
+            continue;
+        EXPECT_EQ(DescribeStatus(*status), DescribeStatus(GetParam())) << window.Error();
+        landed = ReadWholeFile(wave) == oldWave;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(landed) << "every signal came after the export had been written";
 }
 
 }  // namespace

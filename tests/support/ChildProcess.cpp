@@ -37,10 +37,21 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void StartChild(ChildProcess::Output output, int outFd, int errorFd,
-                             const std::optional<rlim_t>& fileSizeLimit, char** argv, char** envp) {
+[[noreturn]] void StartChild(const ChildProcess::Options& options, int outFd, int errorFd, char** argv,
+                             char** envp) {
+    const ChildProcess::Output output = options.output;
     int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
+    switch (options.input) {
+        case ChildProcess::Input::Null:
+            ::dup2(null, 0);
+            break;
+        case ChildProcess::Input::Closed:
+            ::close(0);
+            break;
+        case ChildProcess::Input::Descriptor:
+            ::dup2(options.inputFd, 0);
+            break;
+    }
     switch (output) {
         case ChildProcess::Output::Discarded:
             ::dup2(null, 1);
@@ -54,9 +65,11 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
             break;
     }
     ::dup2(errorFd, 2);
-    if (fileSizeLimit) {
+    if (null > 2)
+        ::close(null);
+    if (options.fileSizeLimit) {
         struct rlimit limit {
-            *fileSizeLimit, *fileSizeLimit
+            *options.fileSizeLimit, *options.fileSizeLimit
         };
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
@@ -96,7 +109,7 @@ ChildProcess::ChildProcess(const Options& options) {
     }
     pid = ::fork();
     if (pid == 0)
-        StartChild(options.output, outFd, errorPipe[1], options.fileSizeLimit, argv.data(), envp.data());
+        StartChild(options, outFd, errorPipe[1], argv.data(), envp.data());
     ::close(errorPipe[1]);
     if (outFd >= 0)
         ::close(outFd);

@@ -20,10 +20,18 @@ public:
         Closed,      // no descriptor 1 at all
     };
 
+    enum class Input {
+        Null,        // /dev/null
+        Closed,      // no descriptor 0 at all
+        Descriptor,  // inputFd (a folder, a terminal), which the test keeps open
+    };
+
     struct Options {
         std::vector<std::string> args;         // args[0] is the program's path
         std::vector<std::string> environment;  // "NAME=value", added to the test's own
         Output output = Output::Discarded;
+        Input input = Input::Null;
+        int inputFd = -1;
         std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
     };
 
