@@ -269,7 +269,7 @@
     </message>
     <message>
         <source>最近使ったﾌｧｲﾙ</source>
-        <translation>Recent Files</translation>
+        <translation>Recent &amp;Files</translation>
     </message>
     <message>
         <source>指定のﾌｧｲﾙを開く</source>
