@@ -522,7 +522,7 @@
     </message>
     <message>
         <source>ローマ字入力でカタカナにする</source>
-        <translation>Make katakana from romaji</translation>
+        <translation>Type katakana with romaji input</translation>
     </message>
     <message>
         <source>カタカナで入力</source>
@@ -601,7 +601,7 @@
     </message>
     <message>
         <source>説明書ファイルのあるパスが見つかりませんでした</source>
-        <translation>The folder of the manual was not found</translation>
+        <translation>The manual&apos;s folder was not found</translation>
     </message>
     <message>
         <source>説明書を開けません</source>
@@ -609,7 +609,7 @@
     </message>
     <message>
         <source>Waveファイルに変換する</source>
-        <translation>Export the sound as a WAV file</translation>
+        <translation>Export Sound</translation>
     </message>
     <message>
         <source>Waveファイル(*.wav)</source>
