@@ -1,11 +1,13 @@
 // The window in Japanese and in English, the language it starts in, the names screen readers
 // read, the keys people expect, and the window's remembered place.
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,6 +15,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -243,6 +246,34 @@ private slots:
                 faults << tip + ": not sentence case";
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    }
+
+    // The save question's buttons each have a key of their own, in both languages.
+    void theSaveQuestionsButtonsHaveMnemonics_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("English") << "languageEnglish" << QStringList{"&Yes", "&No", "&Cancel"};
+        QTest::newRow("Japanese") << "languageJapanese"
+                                  << QStringList{Utf8("はい(&Y)"), Utf8("いいえ(&N)"),
+                                                 Utf8("キャンセル(&C)")};
+    }
+    void theSaveQuestionsButtonsHaveMnemonics() {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, buttons);
+        ChooseLanguage(qPrintable(choice));
+        QStringList shown;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                shown << box->button(button)->text();
+            box->reject();
+        });
+        UiServices real;
+        real.Message(&Frame(), QStringLiteral("Pomuron"), QStringLiteral("?"),
+                     UiServices::Buttons::YesNoCancel, UiServices::Icon::None);
+        QCOMPARE(shown, buttons);
     }
 
     // No sound device: a short notice that fits the status bar, in the window's language, with
