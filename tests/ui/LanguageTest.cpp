@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -209,6 +211,11 @@ private slots:
             bool one = at >= 0 && at + 1 < text.size() && text.indexOf(QLatin1Char('&'), at + 1) < 0;
             return one ? text[at + 1].toLower() : QChar();
         };
+        // The English manual calls every item by the name the menu shows.
+        QFile manualFile(
+            QFileInfo(QStringLiteral(POMURON_BUILT_MANUAL)).dir().filePath(QStringLiteral("en/index.html")));
+        QVERIFY(manualFile.open(QIODevice::ReadOnly));
+        const QString manual = QString::fromUtf8(manualFile.readAll());
         QStringList faults;
         std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
             QString taken;
@@ -216,6 +223,10 @@ private slots:
                 if (a->isSeparator() || !a->isVisible())
                     continue;
                 const QString text = a->text();
+                QString named = text.section(QLatin1Char('\t'), 0, 0);
+                named.remove(QStringLiteral("&&")).remove(QLatin1Char('&'));
+                if (!manual.contains(QLatin1Char('>') + named + QStringLiteral("</td>")))
+                    faults << text + ": not in the English manual's tables";
                 const QChar key = mnemonic(text);
                 if (key.isNull())
                     faults << text + ": no single mnemonic";
