@@ -103,7 +103,7 @@ Failure NameOutputs(const std::vector<SoundOptions::Source>& sources, const std:
                     const std::string& extension, const std::string& folder,
                     std::vector<std::string>& paths) {
     if (nameTemplate.find('/') != std::string::npos)
-        return Usage("--name-template must not hold '/': the files all go into the --out-dir folder");
+        return Usage("--name-template must not contain '/': the files all go into the --out-dir folder");
     paths.clear();
     std::map<std::string, std::size_t> taken;
     for (std::size_t k = 0; k < sources.size(); ++k) {

@@ -223,7 +223,7 @@ Failure RomajiToCp932(const std::string& romaji, std::string& out) {
     RomajiResult r = ConvertRomaji(romaji);
     out = r.ok ? r.text : std::string();
     if (!r.ok)
-        return {Failure::What::Text, 0, "the romaji cannot be made into kana: " + r.error};
+        return {Failure::What::Text, 0, "the romaji cannot be converted to kana: " + r.error};
     return {};
 }
 
@@ -296,9 +296,9 @@ std::string DecodeFailure(const std::string& cp932) {
             if (one.size() == 1 && (lead < 0x20 || lead == 0x7F)) {
                 char code[32];
                 std::snprintf(code, sizeof code, "the control character U+%04X", lead);
-                return std::string(code) + " is not a kana";
+                return std::string(code) + " is not a kana Pomuron can sound";
             }
-            return "\"" + Cp932ToUtf8Lossy(one) + "\" is not a kana";
+            return "\"" + Cp932ToUtf8Lossy(one) + "\" is not a kana Pomuron can sound";
         }
         pos += one.size();
     }

@@ -69,10 +69,10 @@ void DocUsage(std::ostream& out) {
            "Writes a Pomuron document (.pmr) with the text and the settings given, as the window\n"
            "would save them: the length follows the kana count as it does there.\n"
            "\n"
-           "Options:\n"
+        << SoundOptions::ArgumentHelp() << "Options:\n"
         << SoundOptions::Help()
         << "  -o OUT.pmr          the file to write; - writes the document's bytes to standard output\n"
-        << cli::BatchHelp() << "  --help              show this text\n";
+        << cli::BatchHelp() << "  --help              show this help\n";
 }
 
 void InfoUsage(std::ostream& out) {
@@ -92,10 +92,10 @@ void PlayUsage(std::ostream& out) {
            "Renders the sound and plays it; returns when it has ended. Exits 1 when no sound\n"
            "device can be opened. Ctrl+C or SIGTERM silences it at once and exits 130 or 143.\n"
            "\n"
-           "Options:\n"
+        << SoundOptions::ArgumentHelp() << "Options:\n"
         << SoundOptions::Help()
         << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in seconds)\n"
-           "  --help              show this text\n";
+           "  --help              show this help\n";
 }
 
 int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
@@ -321,7 +321,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     int code = 0;
     if (auto notice = sound.TakeUnavailableNotice()) {
         // Nothing was heard: say so, and do not report success; the reason, then the window's text.
-        err << kPlayPrefix << "no sound device can be opened, so nothing is heard (" << *notice << ") ("
+        err << kPlayPrefix << "no sound device can be opened: " << *notice << "; nothing is heard ("
             << kSoundUnavailable << ")\n";
         code = 1;
     } else {

@@ -19,9 +19,9 @@ constexpr const char* kDecodeUsage =
 constexpr const char* kCurvesUsage =
     "Usage: pomuron-cli curves TEXT [--length-scale N] [--intonation N] [--pitch N] [--romaji] [--json]\n"
     "Prints the curves drawn for TEXT as CSV: index,pitch,amplitude,waveform,onset\n"
-    "(10000 points over the sound's normalised time; amplitude before normalisation).\n"
-    "Options (0 to 100, default 50):\n"
-    "  --length-scale N   length per kana (the curves are over normalised time)\n"
+    "(10000 points over the sound's normalized time; amplitude before normalization).\n"
+    "Options (each N from 0 to 100, default 50):\n"
+    "  --length-scale N   length per kana (the curves are over normalized time)\n"
     "  --intonation N     how far the vowels move the pitch\n"
     "  --pitch N          overall pitch\n"
     "  --romaji           TEXT is romaji (dokka-n), made into kana first\n"

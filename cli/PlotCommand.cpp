@@ -24,14 +24,14 @@ void PrintUsage(std::ostream& out) {
            "Draws the sound of TEXT as an SVG picture: the waveform, the amplitude and pitch curves\n"
            "that made it, the kana where each begins, and the time in seconds.\n"
            "\n"
-           "Options:\n"
+        << SoundOptions::ArgumentHelp() << "Options:\n"
         << SoundOptions::Help()
         << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in "
            "seconds)\n"
            "  --size WxH          the picture's size in pixels (default 800x300)\n"
            "  --trace             write the trace lines of the render to standard error\n"
            "  -o OUT.svg          the file to write; - writes the SVG to standard output\n"
-           "  --help              show this text\n";
+           "  --help              show this help\n";
 }
 
 // "800x300" as two whole numbers, or nothing.

@@ -15,7 +15,8 @@ constexpr int kMostWords = 1000000;
 void PrintUsage(std::ostream& out) {
     out << "Usage: pomuron-cli random [--seed N] [--count K] [--katakana | --hiragana] [--json]\n"
            "Prints sound words made from the patterns of onomatopoeia (ピッ, ドーン, ドキドキ, ギャーン,\n"
-           "ピロリロリン), one a line in UTF-8. Every word is one that render accepts and that sounds.\n"
+           "ピロリロリン), one per line in UTF-8. Each word is accepted by render and makes an audible "
+           "sound.\n"
            "\n"
            "Options:\n"
            "  --seed N      0 to 4294967295 (default: the current time in seconds); the same seed gives\n"
@@ -24,7 +25,7 @@ void PrintUsage(std::ostream& out) {
            "  --katakana    every word in katakana\n"
            "  --hiragana    every word in hiragana (default: each word in one of the two at random)\n"
            "  --json        one JSON object instead: {\"seed\": the seed used, \"words\": [...]}\n"
-           "  --help        show this text\n";
+           "  --help        show this help\n";
 }
 
 }  // namespace

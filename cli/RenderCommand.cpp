@@ -22,14 +22,14 @@ void PrintUsage(std::ostream& out) {
            "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file;\n"
            "with --out-dir, each TEXT and document into a file of its own, on all cores.\n"
            "\n"
-           "Options:\n"
+        << SoundOptions::ArgumentHelp() << "Options:\n"
         << SoundOptions::Help()
         << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in "
            "seconds);\n"
            "                      the same seed and settings give the same bytes\n"
            "  --trace             write the trace lines of the render to standard error\n"
-           "  -o OUT.wav          the file to write; - writes the WAVE bytes to standard output\n"
-        << cli::BatchHelp() << "  --help              show this text\n";
+           "  -o OUT.wav          the file to write; - writes the WAV bytes to standard output\n"
+        << cli::BatchHelp() << "  --help              show this help\n";
 }
 
 // Renders settings into wave; a Sound failure when the sound cannot be made. warning: a note for a

@@ -7,9 +7,15 @@
 
 using cli::InRange;
 
+const char* SoundOptions::ArgumentHelp() {
+    return "Arguments:\n"
+           "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS);\n"
+           "                      - reads it from standard input\n"
+           "\n";
+}
+
 const char* SoundOptions::Help() {
-    return "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS)\n"
-           "  --romaji            TEXT is romaji (dokka-n), made into kana first; upper case gives katakana\n"
+    return "  --romaji            TEXT is romaji (dokka-n), made into kana first; upper case gives katakana\n"
            "  --doc FILE.pmr      take the text and the settings from a document instead\n"
            "  --length-scale N    length per kana, 4 x N + 50 ms (0 to 100, default 50)\n"
            "  --length-ms N       total length, 50 to 450 ms per kana; rounded down to whole kana lengths\n"

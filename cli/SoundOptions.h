@@ -61,7 +61,8 @@ public:
     // that cannot be read. Safe to call from several threads at once for different settings.
     Failure Build(const Source& source, CliSettings& settings) const;
 
-    // The option lines of a usage text.
+    // The argument section of a usage text (TEXT), then the option lines that follow "Options:".
+    static const char* ArgumentHelp();
     static const char* Help();
 
 private:

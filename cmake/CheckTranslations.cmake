@@ -6,8 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${SOURCES_FILE} sources)
 
 # A Japanese text that does not go through the translation is one that lupdate never sees: every
-# line with a string literal holding other than ASCII says tr(, translate( or QT_TRANSLATE_NOOP(,
-# or is marked "not translated" (a language's own name).
+# line with a string literal holding other than ASCII says tr(, translate( or QT_TRANSLATE_NOOP(
+# (or NOOP3(), or is marked "not translated" (a language's own name).
 set(bare "")
 foreach(source ${sources})
   file(STRINGS ${source} lines ENCODING UTF-8)
@@ -18,7 +18,7 @@ foreach(source ${sources})
     endif()
     # A comment at the end of the line may quote a text.
     string(REGEX REPLACE " // .*$" "" code "${line}")
-    if(code MATCHES "\"[^\"]*[^ -~][^\"]*\"" AND NOT code MATCHES "tr\\(|translate\\(|QT_TRANSLATE_NOOP\\("
+    if(code MATCHES "\"[^\"]*[^ -~][^\"]*\"" AND NOT code MATCHES "tr\\(|translate\\(|QT_TRANSLATE_NOOP3?\\("
        AND NOT line MATCHES "// not translated")
       string(APPEND bare "\n  ${source}: ${stripped}")
     endif()

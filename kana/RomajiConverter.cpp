@@ -197,7 +197,7 @@ RomajiResult ConvertRomaji(std::string_view romaji, bool katakana) {
         if (key.refused) {
             result.letter = character;
             result.error = "'" + std::string(1, romaji[i]) + "' (character " + std::to_string(character) +
-                           ") cannot become kana" +
+                           ") cannot be converted to kana" +
                            (converter.Pending().empty() ? "" : " after '" + converter.Pending() + "'");
             return result;
         }

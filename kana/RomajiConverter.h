@@ -54,6 +54,6 @@ struct RomajiResult {
     std::string error;       // when not ok: one line in English, naming the character and its place
 };
 
-// A whole romaji text to kana. Fails at the first character that cannot become kana, or at the
+// A whole romaji text to kana. Fails at the first character that cannot be converted to kana, or at the
 // first letter of a mora left incomplete at the end (kak).
 RomajiResult ConvertRomaji(std::string_view romaji, bool katakana = false);

@@ -24,6 +24,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* second = new QLabel(text::Tr(text::AboutSecondLine), this);
     second->setTextFormat(Qt::PlainText);
     second->setObjectName(QStringLiteral("aboutSecondLine"));
+    auto* copyright = new QLabel(QString::fromUtf8(text::AboutCopyright), this);
+    copyright->setTextFormat(Qt::PlainText);
+    copyright->setObjectName(QStringLiteral("aboutCopyright"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
@@ -34,6 +37,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(version, 0, 1);
     grid->addWidget(ok, 0, 2, Qt::AlignTop);
     grid->addWidget(second, 1, 1, 1, 2);
+    grid->addWidget(copyright, 2, 1, 1, 2);
     grid->setHorizontalSpacing(12);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }

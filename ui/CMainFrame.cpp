@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
@@ -144,7 +145,7 @@ void CMainFrame::RetranslateUi() {
             continue;
         action->setText(Translated(spec.item));
         action->setStatusTip(Translated(spec.prompt));
-        action->setToolTip(Translated(spec.tip));
+        action->setToolTip(TranslatedTip(spec));
     }
     const QList<MenuSpec> specs = Menus();
     for (qsizetype i = 0; i < menus.size() && i < specs.size(); ++i)
@@ -341,8 +342,18 @@ void CMainFrame::ConnectCommands() {
 
 void CMainFrame::ConnectView() {
     connect(view, &CPomuronView::MessageChanged, status, &StatusPanes::SetMessage);
+    // The notice's detail is the status bar's tooltip while the notice shows.
+    auto notice = std::make_shared<QString>();
     connect(view, &CPomuronView::NoticeShown, this,
-            [this](const QString& notice) { statusBar()->showMessage(notice, 15000); });
+            [this, notice](const QString& shown, const QString& detail) {
+                *notice = shown;
+                statusBar()->setToolTip(detail);
+                statusBar()->showMessage(shown, 15000);
+            });
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this, notice](const QString& message) {
+        if (message != *notice)
+            statusBar()->setToolTip(QString());
+    });
     connect(view, &CPomuronView::CommandStatesChanged, this, &CMainFrame::UpdateActionStates);
     connect(view, &CPomuronView::FitRequested, this, &CMainFrame::FitToForm);
     connect(view, &CPomuronView::ExportingChanged, flow, &DocumentFlow::SetBusy);

@@ -116,7 +116,7 @@ void CPomuronView::BuildForm() {
 
     rateList = new QComboBox(this);
     rateList->setObjectName(QStringLiteral("rateList"));
-    rateList->addItems({QStringLiteral("11KHz"), QStringLiteral("22KHz"), QStringLiteral("44KHz")});
+    rateList->addItems({QString(), QString(), QString()});
     bitsList = new QComboBox(this);
     bitsList->setObjectName(QStringLiteral("bitsList"));
     bitsList->addItems({QString(), QString()});
@@ -177,11 +177,15 @@ void CPomuronView::RetranslateUi() {
         if (l.control)
             l.control->setAccessibleName(title);
     }
+    // The rates as the Japanese window writes them; English writes the frequencies in full.
+    rateList->setItemText(0, tr("11KHz"));
+    rateList->setItemText(1, tr("22KHz"));
+    rateList->setItemText(2, tr("44KHz"));
     bitsList->setItemText(0, tr("8ビット"));
     bitsList->setItemText(1, tr("16ビット"));
     kanaEdit->setAccessibleName(tr("擬音の文字列"));
     kanaEdit->setAccessibleDescription(tr("ひらがなかカタカナで擬音を入力します"));
-    progressBar->setAccessibleName(tr("音を作る進み具合"));
+    progressBar->setAccessibleName(tr("擬音を作成する進み具合"));
     // The buttons say what their commands say: the tooltip names them, the status prompt tells
     // what they do.
     const std::pair<QPushButton*, CommandId> buttons[] = {{stopButton, CommandId::Stop},
@@ -190,8 +194,8 @@ void CPomuronView::RetranslateUi() {
                                                           {convertButton, CommandId::ConvertToWave}};
     for (auto [button, id] : buttons) {
         const CommandSpec& spec = SpecOf(id);
-        button->setToolTip(Translated(spec.tip));
-        button->setAccessibleName(Translated(spec.tip));
+        button->setToolTip(TranslatedTip(spec));
+        button->setAccessibleName(TranslatedTip(spec));
         button->setAccessibleDescription(Translated(spec.prompt));
     }
     emit MessageChanged(text::Tr(shownMessage));
@@ -360,8 +364,8 @@ void CPomuronView::timerEvent(QTimerEvent* event) {
             }
         }
         if (auto notice = SoundOutput::Instance().TakeUnavailableNotice()) {
-            // The fixed text in the window's language, the system's reason as it is in parentheses.
-            emit NoticeShown(text::Tr(text::SoundUnavailable) + QString::fromStdString(" (" + *notice + ")"));
+            // The fixed text in the window's language; the system's reason, often long, as it is.
+            emit NoticeShown(text::Tr(text::SoundUnavailable), QString::fromStdString(*notice));
         }
     }
     QWidget::timerEvent(event);

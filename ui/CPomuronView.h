@@ -70,8 +70,9 @@ public:
 signals:
     // The status bar's message: idle, or why no sound can be made, or what an edit was refused for.
     void MessageChanged(const QString& message);
-    // A notice for a while over the message (the sound device is missing, say).
-    void NoticeShown(const QString& notice);
+    // A notice for a while over the message (the sound device is missing, say), short enough for
+    // the status bar; the detail (the system's reason) goes into its tooltip.
+    void NoticeShown(const QString& notice, const QString& detail = QString());
     void CommandStatesChanged();
     // The form has been refilled: the window may shrink to it.
     void FitRequested();

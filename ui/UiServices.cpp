@@ -67,7 +67,7 @@ UiServices::Answer UiServices::Message(QWidget* owner, const QString& caption, c
     // The buttons in the window's language, whatever the desktop's.
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("UiServices", "はい(&Y)"));
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("UiServices", "いいえ(&N)"));
-    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("UiServices", "キャンセル"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("UiServices", "キャンセル(&C)"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

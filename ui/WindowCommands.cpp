@@ -1,6 +1,7 @@
 #include "WindowCommands.h"
 
 #include <QCoreApplication>
+#include <string_view>
 
 namespace {
 
@@ -158,14 +159,14 @@ const CommandSpec kCommands[] = {
      false},
     {CommandId::HistoryBack,
      QT_TRANSLATE_NOOP("WindowCommands", "前の設定に戻る(&B)\tAlt+Left"),
-     QT_TRANSLATE_NOOP("WindowCommands", "音の設定を一つ前に戻す"),
+     QT_TRANSLATE_NOOP("WindowCommands", "擬音の設定を一つ前に戻す"),
      QT_TRANSLATE_NOOP("WindowCommands", "前の設定に戻る"),
      "back",
      {Alt(Qt::Key_Left), kNone},
      false},
     {CommandId::HistoryForward,
      QT_TRANSLATE_NOOP("WindowCommands", "次の設定に進む(&F)\tAlt+Right"),
-     QT_TRANSLATE_NOOP("WindowCommands", "戻した音の設定を一つ先に進める"),
+     QT_TRANSLATE_NOOP("WindowCommands", "戻した擬音の設定を一つ先に進める"),
      QT_TRANSLATE_NOOP("WindowCommands", "次の設定に進む"),
      "forward",
      {Alt(Qt::Key_Right), kNone},
@@ -179,7 +180,7 @@ const CommandSpec kCommands[] = {
      false},
     {CommandId::Vary,
      QT_TRANSLATE_NOOP("WindowCommands", "ゆらす(&Y)\tCtrl+Shift+R"),
-     QT_TRANSLATE_NOOP("WindowCommands", "今の音を少しだけ変える"),
+     QT_TRANSLATE_NOOP("WindowCommands", "編集中の擬音を少しだけ変える"),
      QT_TRANSLATE_NOOP("WindowCommands", "ゆらす"),
      "vary",
      {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_R), kNone},
@@ -200,7 +201,7 @@ const CommandSpec kCommands[] = {
      true},
     {CommandId::SamplesMenu,
      QT_TRANSLATE_NOOP("WindowCommands", "サンプル(&M)"),
-     QT_TRANSLATE_NOOP("WindowCommands", "サンプルの擬音を新しい文書として開く"),
+     QT_TRANSLATE_NOOP("WindowCommands", "サンプルの擬音を新しいﾌｧｲﾙとして開く"),
      "",
      nullptr,
      {kNone, kNone},
@@ -208,6 +209,13 @@ const CommandSpec kCommands[] = {
     // The form is a single pane: the pane keys are taken and do nothing.
     {CommandId::NextPane, "", "", "", nullptr, {QKeyCombination(Qt::Key_F6), kNone}, false},
     {CommandId::PrevPane, "", "", "", nullptr, {Shift(Qt::Key_F6), kNone}, false},
+};
+
+// A tooltip whose Japanese is also its menu item: English writes an item in title case with its
+// mnemonic and a tooltip in sentence case, so such a tooltip has a translation of its own.
+constexpr char kTipContext[] = "tooltip";
+[[maybe_unused]] const char* const kOwnTips[][2] = {
+    QT_TRANSLATE_NOOP3("WindowCommands", "すぐに再生する", "tooltip"),
 };
 
 const CommandSpec kUnknown{CommandId{0}, "", "", "", nullptr, {kNone, kNone}, false};
@@ -224,6 +232,12 @@ const CommandSpec& SpecOf(CommandId id) {
 
 QString Translated(const char* text) {
     return QCoreApplication::translate("WindowCommands", text);
+}
+
+QString TranslatedTip(const CommandSpec& spec) {
+    if (std::string_view(spec.tip) == spec.item)
+        return QCoreApplication::translate("WindowCommands", spec.tip, kTipContext);
+    return Translated(spec.tip);
 }
 
 std::span<const CommandSpec> AllSpecs() {

@@ -63,5 +63,7 @@ inline constexpr QKeyCombination kNoKey = QKeyCombination::fromCombined(0);
 const CommandSpec& SpecOf(CommandId id);
 // A text of the table in the window's language.
 QString Translated(const char* text);
+// The command's tooltip in the window's language.
+QString TranslatedTip(const CommandSpec& spec);
 // Every row, in the order the frame makes their actions.
 std::span<const CommandSpec> AllSpecs();

@@ -44,6 +44,9 @@ inline constexpr char AboutCaption[] = QT_TRANSLATE_NOOP("text", "Pomuronのﾊ�
 inline constexpr char AboutVersion[] = "Pomuron Version " POMURON_VERSION;
 inline constexpr char AboutSecondLine[] =
     QT_TRANSLATE_NOOP("text", "かなで書いた擬音を効果音にするプログラム");
+// The license's own words, the same in every language.
+inline constexpr char AboutCopyright[] =
+    "Copyright © The Pomuron developers. MIT License.";  // not translated
 
 static_assert(std::string_view(CannotMakeSound) == kCannotMakeSound);
 static_assert(std::string_view(CannotRenderSettings) == kCannotRenderSettings);

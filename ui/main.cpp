@@ -21,12 +21,12 @@ int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& lang
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("Turns a kana sound word into a sound effect."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
-    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("The window's language: ja or en."),
+                                  QStringLiteral("show this help"));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("the window's language: ja or en"),
                                   QStringLiteral("ja|en"));
     parser.addOptions({help, version, lang});
-    parser.addPositionalArgument(QStringLiteral("FILE.pmr"), QStringLiteral("The document to open."),
+    parser.addPositionalArgument(QStringLiteral("FILE.pmr"), QStringLiteral("the document to open"),
                                  QStringLiteral("[FILE.pmr]"));
     parser.parse(args);  // Qt's own options are unknown here: they are not errors
     if (parser.isSet(help)) {

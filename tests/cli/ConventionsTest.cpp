@@ -74,7 +74,7 @@ TEST(CliConventions, DoubleDashEndsTheOptions) {
     // After "--" even --help is a TEXT, refused as one.
     CliRun help = RunTool({"decode", "--", "--help"});
     EXPECT_EQ(help.code, 1);
-    EXPECT_NE(help.err.find("\"-\" is not a kana"), std::string::npos) << help.err;
+    EXPECT_NE(help.err.find("\"-\" is not a kana Pomuron can sound"), std::string::npos) << help.err;
     EXPECT_EQ(RunTool({"render", "--seed", "1", "-o", "-", "--", "か"}).code, 0);
     EXPECT_EQ(RunTool({"render", "--", "か", "-o", "-"}).code, 2);  // -o is an operand there
 }
@@ -156,10 +156,10 @@ TEST(CliConventions, TheWindowsMessageFollowsTheEnglish) {
         {{"info", foreign},
          "pomuron-cli info: " + foreign + ": not a Pomuron document (予期しないﾌｧｲﾙ形式です。)\n"},
         {{"render", "かa", "-o", "-"},
-         "pomuron-cli render: the text cannot be made into a sound: \"a\" is not a kana "
+         "pomuron-cli render: the text cannot be made into a sound: \"a\" is not a kana Pomuron can sound "
          "(擬音を作成できない文字列です)\n"},
         {{"decode", "か!"},
-         "pomuron-cli decode: the text cannot be made into a sound: \"!\" is not a kana "
+         "pomuron-cli decode: the text cannot be made into a sound: \"!\" is not a kana Pomuron can sound "
          "(擬音を作成できない文字列です)\n"},
         {{"render", "--doc", refused, "-o", "-"},
          "pomuron-cli render: cannot render this sound: unsupported sample width of 0 bytes (only 8 or 16 "

@@ -38,7 +38,7 @@ TEST_F(PlotCommand, WritesTheSamePictureToAFileAndToStandardOutput) {
 
 TEST_F(PlotCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
     const CliErrorCase cases[] = {
-        {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana"},
+        {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana Pomuron can sound"},
         {{"", "-o", "OUT"}, 1, "empty"},
         {{"か", "--volume", "101", "-o", "OUT"}, 2, "--volume"},
         {{"か", "--size", "63x300", "-o", "OUT"}, 2, "each from 64 to 10000"},

@@ -191,7 +191,7 @@ TEST_F(RenderCommand, HostileDocumentsAreRefusedWithAReason) {
 TEST_F(RenderCommand, ErrorsSayWhyOnOneLineAndLeaveNoFile) {
     const CliErrorCase cases[] = {
         {{"", "-o", "OUT"}, 1, "empty"},
-        {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana"},
+        {{"かa", "-o", "OUT"}, 1, "\"a\" is not a kana Pomuron can sound"},
         {{"か😀", "-o", "OUT"}, 1, "U+1F600"},
         {{"か", "--volume", "101", "-o", "OUT"}, 2, "--volume must be between 0 and 100"},
         {{"か", "--pitch", "-1", "-o", "OUT"}, 2, "--pitch"},

@@ -91,7 +91,7 @@ private slots:
                                              Utf8("既存のﾌｧｲﾙを開く"),
                                              Utf8("作業中のﾌｧｲﾙを上書きして保存"),
                                              Utf8("作業中のﾌｧｲﾙを新しい名前で保存"),
-                                             Utf8("サンプルの擬音を新しい文書として開く"),
+                                             Utf8("サンプルの擬音を新しいﾌｧｲﾙとして開く"),
                                              Utf8("指定のﾌｧｲﾙを開く"),
                                              Utf8("ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示")};
         QTest::newRow("edit") << Utf8("ﾃｷｽﾄ編集(&E)")
@@ -117,10 +117,10 @@ private slots:
                                               Utf8("再生中の擬音を停止する"),
                                               Utf8("エディットをしたらすぐに再生する"),
                                               Utf8("Waveファイルに変換する"),
-                                              Utf8("音の設定を一つ前に戻す"),
-                                              Utf8("戻した音の設定を一つ先に進める"),
+                                              Utf8("擬音の設定を一つ前に戻す"),
+                                              Utf8("戻した擬音の設定を一つ先に進める"),
                                               Utf8("擬音と設定をおまかせで作る"),
-                                              Utf8("今の音を少しだけ変える"),
+                                              Utf8("編集中の擬音を少しだけ変える"),
                                               Utf8("英字キーで打ったローマ字をかなにする"),
                                               Utf8("ローマ字入力でカタカナにする")};
         QTest::newRow("view") << Utf8("表示(&V)")
@@ -493,7 +493,7 @@ private slots:
     }
 
     void aboutShowsTheVersion() {
-        QString caption, version, second;
+        QString caption, version, second, copyright;
         bool hasOk = false;
         QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -502,6 +502,7 @@ private slots:
             caption = dialog->windowTitle();
             version = dialog->findChild<QLabel*>(QStringLiteral("aboutVersion"))->text();
             second = dialog->findChild<QLabel*>(QStringLiteral("aboutSecondLine"))->text();
+            copyright = dialog->findChild<QLabel*>(QStringLiteral("aboutCopyright"))->text();
             for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
                 if (b->text() == QStringLiteral("OK") && b->isDefault()) {
                     hasOk = true;
@@ -515,6 +516,7 @@ private slots:
         QCOMPARE(caption, Utf8("Pomuronのﾊﾞｰｼﾞｮﾝ情報"));
         QCOMPARE(version, QStringLiteral("Pomuron Version 0.12"));
         QCOMPARE(second, Utf8("かなで書いた擬音を効果音にするプログラム"));  // there is no other version
+        QCOMPARE(copyright, Utf8("Copyright © The Pomuron developers. MIT License."));  // as the tip promises
         QVERIFY(hasOk);
     }
 

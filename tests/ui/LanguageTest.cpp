@@ -1,16 +1,23 @@
 // The window in Japanese and in English, the language it starts in, the names screen readers
 // read, the keys people expect, and the window's remembered place.
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -20,6 +27,7 @@
 #include "DocumentFlow.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
+#include "SoundOutput.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
 
@@ -82,16 +90,17 @@ private slots:
         QTest::addColumn<QString>("newTip");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("saved");
+        QTest::addColumn<QStringList>("rates");
         QTest::newRow("English") << "languageEnglish"
                                  << QStringList{"&File", "&Edit", "&Pomuron", "&View", "&Help"} << "Play"
                                  << "New"
                                  << "This text cannot be made into a sound"
-                                 << "en";
+                                 << "en" << QStringList{"11.025 kHz", "22.05 kHz", "44.1 kHz"};
         QTest::newRow("Japanese") << "languageJapanese"
                                   << QStringList{Utf8("ﾌｧｲﾙ(&F)"), Utf8("ﾃｷｽﾄ編集(&E)"), Utf8("Pomuron(&P)"),
                                                  Utf8("表示(&V)"), Utf8("ﾍﾙﾌﾟ(&H)")}
                                   << Utf8("再生") << Utf8("新規ﾌｧｲﾙ") << Utf8("擬音を作成できない文字列です")
-                                  << "ja";
+                                  << "ja" << QStringList{"11KHz", "22KHz", "44KHz"};
     }
     void theWindowSwitchesBetweenJapaneseAndEnglish() {
         QFETCH(QString, choice);
@@ -100,6 +109,7 @@ private slots:
         QFETCH(QString, newTip);
         QFETCH(QString, message);
         QFETCH(QString, saved);
+        QFETCH(QStringList, rates);
         ReplaceText(Utf8("かa"));  // a text that is no sound: the status bar says so
         // From the other language, so that the switch is seen.
         ChooseLanguage(saved == QLatin1String("en") ? "languageJapanese" : "languageEnglish");
@@ -110,6 +120,11 @@ private slots:
         QCOMPARE(ToolTipOfToolbarButton(CommandId::FileNew), newTip);
         QCOMPARE(Frame().MessageText(), message);
         QCOMPARE(QSettings().value("language").toString(), saved);
+        auto* rateList = Child<QComboBox>("rateList");
+        QStringList shownRates;
+        for (int i = 0; i < rateList->count(); ++i)
+            shownRates << rateList->itemText(i);
+        QCOMPARE(shownRates, rates);
         // A message that is shown later comes in the language too.
         ReplaceText(Utf8("か"));
         ReplaceText(Utf8("か!"));
@@ -157,6 +172,140 @@ private slots:
         for (QAction* a : Frame().menuBar()->actions())
             walk(a->menu());
         QVERIFY2(japanese.isEmpty(), qPrintable(japanese.join(QStringLiteral(", "))));
+    }
+
+    // The English menus read as English menus do: every menu and item in title case with one
+    // mnemonic, none taken twice in a menu; status prompts and tooltips in sentence case. The
+    // examples (kana texts, in their folders' groups) and the language names are not English.
+    void englishMenusFollowTheirRules() {
+        ChooseLanguage("languageEnglish");
+        const QStringList small{"a",  "an", "and", "as", "at",  "by", "for",
+                                "in", "of", "on",  "or", "the", "to"};
+        auto words = [](QString text) {
+            text = text.section(QLatin1Char('\t'), 0, 0).remove(QStringLiteral("..."));
+            text.remove(QStringLiteral("&&")).remove(QLatin1Char('&'));
+            return text.remove(QRegularExpression(QStringLiteral("[,.;:?!]")))
+                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        auto titleCase = [&](const QString& text) {
+            const QStringList w = words(text);
+            for (qsizetype i = 0; i < w.size(); ++i) {
+                if (w[i][0].isLower() && (i == 0 || !small.contains(w[i])))
+                    return false;
+            }
+            return true;
+        };
+        auto sentenceCase = [&](const QString& text) {
+            const QStringList w = words(text);
+            if (text.contains(QLatin1Char('&')) || (!w.isEmpty() && w[0][0].isLower()))
+                return false;
+            for (qsizetype i = 1; i < w.size(); ++i) {
+                if (w[i][0].isUpper() && w[i] != QLatin1String("Pomuron") && w[i] != w[i].toUpper())
+                    return false;
+            }
+            return true;
+        };
+        auto mnemonic = [](QString text) {
+            text = text.section(QLatin1Char('\t'), 0, 0).remove(QStringLiteral("&&"));
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            bool one = at >= 0 && at + 1 < text.size() && text.indexOf(QLatin1Char('&'), at + 1) < 0;
+            return one ? text[at + 1].toLower() : QChar();
+        };
+        // The English manual calls every item by the name the menu shows.
+        QFile manualFile(
+            QFileInfo(QStringLiteral(POMURON_BUILT_MANUAL)).dir().filePath(QStringLiteral("en/index.html")));
+        QVERIFY(manualFile.open(QIODevice::ReadOnly));
+        const QString manual = QString::fromUtf8(manualFile.readAll());
+        QStringList faults;
+        std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+            QString taken;
+            for (QAction* a : actions) {
+                if (a->isSeparator() || !a->isVisible())
+                    continue;
+                const QString text = a->text();
+                QString named = text.section(QLatin1Char('\t'), 0, 0);
+                named.remove(QStringLiteral("&&")).remove(QLatin1Char('&'));
+                if (!manual.contains(QLatin1Char('>') + named + QStringLiteral("</td>")))
+                    faults << text + ": not in the English manual's tables";
+                const QChar key = mnemonic(text);
+                if (key.isNull())
+                    faults << text + ": no single mnemonic";
+                else if (taken.contains(key))
+                    faults << text + ": its mnemonic is taken in its menu";
+                taken += key;
+                if (!titleCase(text))
+                    faults << text + ": not title case";
+                if (!sentenceCase(a->statusTip()))
+                    faults << a->statusTip() + ": not sentence case";
+                QMenu* menu = a->menu();
+                if (menu && menu->objectName() != QLatin1String("samplesMenu") &&
+                    menu->objectName() != QLatin1String("languageMenu")) {
+                    emit menu->aboutToShow();
+                    walk(menu->actions());
+                }
+            }
+        };
+        walk(Frame().menuBar()->actions());
+        // The tooltips where they show: the toolbar and the form's buttons.
+        QStringList tips;
+        for (QAction* a : Frame().ToolBar()->actions())
+            tips << a->toolTip();
+        for (QPushButton* b : Frame().findChildren<QPushButton*>())
+            tips << b->toolTip();
+        for (const QString& tip : tips) {
+            if (!sentenceCase(tip))
+                faults << tip + ": not sentence case";
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+    }
+
+    // The save question's buttons each have a key of their own, in both languages.
+    void theSaveQuestionsButtonsHaveMnemonics_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("English") << "languageEnglish" << QStringList{"&Yes", "&No", "&Cancel"};
+        QTest::newRow("Japanese") << "languageJapanese"
+                                  << QStringList{Utf8("はい(&Y)"), Utf8("いいえ(&N)"),
+                                                 Utf8("キャンセル(&C)")};
+    }
+    void theSaveQuestionsButtonsHaveMnemonics() {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, buttons);
+        ChooseLanguage(qPrintable(choice));
+        QStringList shown;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                shown << box->button(button)->text();
+            box->reject();
+        });
+        UiServices real;
+        real.Message(&Frame(), QStringLiteral("Pomuron"), QStringLiteral("?"),
+                     UiServices::Buttons::YesNoCancel, UiServices::Icon::None);
+        QCOMPARE(shown, buttons);
+    }
+
+    // No sound device: a short notice that fits the status bar, in the window's language, with
+    // the system's reason in its tooltip, gone with the notice.
+    void theSoundDeviceNoticeKeepsItsReasonInTheTooltip() {
+        ChooseLanguage("languageEnglish");
+        const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+        SoundOutput::Instance().Shutdown();
+        qputenv("SDL_AUDIODRIVER", "pulseaudio");
+        qputenv("PULSE_SERVER", "unix:/nonexistent/pomuron-test/native");
+        ReplaceText(Utf8("ぴゅーん"));
+        Frame().Action(CommandId::Play)->trigger();
+        QTRY_COMPARE(Frame().statusBar()->currentMessage(),
+                     QStringLiteral("No sound device: nothing will be heard"));
+        const QString reason = Frame().statusBar()->toolTip();
+        SoundOutput::Instance().Shutdown();
+        qputenv("SDL_AUDIODRIVER", driver);
+        qunsetenv("PULSE_SERVER");
+        QVERIFY(!reason.isEmpty());
+        Frame().statusBar()->clearMessage();
+        QVERIFY(Frame().statusBar()->toolTip().isEmpty());
     }
 
     void theFirstStartFollowsTheDesktopsLanguage_data() {

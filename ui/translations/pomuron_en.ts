@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>操作音</source>
-        <translation>User interface</translation>
+        <translation>User Interface</translation>
     </message>
     <message>
         <source>動物</source>
@@ -95,6 +95,18 @@
         <translation>16 bits</translation>
     </message>
     <message>
+        <source>11KHz</source>
+        <translation>11.025 kHz</translation>
+    </message>
+    <message>
+        <source>22KHz</source>
+        <translation>22.05 kHz</translation>
+    </message>
+    <message>
+        <source>44KHz</source>
+        <translation>44.1 kHz</translation>
+    </message>
+    <message>
         <source>擬音の文字列</source>
         <translation>Sound word text</translation>
     </message>
@@ -103,8 +115,8 @@
         <translation>Type the sound word in hiragana or katakana</translation>
     </message>
     <message>
-        <source>音を作る進み具合</source>
-        <translation>Progress of making the sound</translation>
+        <source>擬音を作成する進み具合</source>
+        <translation>Rendering progress</translation>
     </message>
 </context>
 <context>
@@ -126,7 +138,7 @@
     <name>FileMessage</name>
     <message>
         <source>通常のﾌｧｲﾙではありません。</source>
-        <translation>It is not a regular file.</translation>
+        <translation>Not a regular file.</translation>
     </message>
     <message>
         <source>ﾌｧｲﾙまたはﾌｫﾙﾀﾞが見つかりません。</source>
@@ -172,15 +184,15 @@
     </message>
     <message>
         <source>貼り付けた文字の %1 文字目「%2」はかなにできません</source>
-        <translation>Character %1 of the pasted text, “%2”, cannot become kana</translation>
+        <translation>Character %1 of the pasted text, “%2”, cannot be converted to kana</translation>
     </message>
     <message>
         <source>「%1」の後の「%2」はかなにできません</source>
-        <translation>“%2” after “%1” cannot become kana</translation>
+        <translation>“%2” after “%1” cannot be converted to kana</translation>
     </message>
     <message>
         <source>「%1」はかなにできません</source>
-        <translation>“%1” cannot become kana</translation>
+        <translation>“%1” cannot be converted to kana</translation>
     </message>
 </context>
 <context>
@@ -201,8 +213,8 @@
         <translation>&amp;No</translation>
     </message>
     <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
+        <source>キャンセル(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -213,7 +225,7 @@
     </message>
     <message>
         <source>新規にﾌｧｲﾙを作成</source>
-        <translation>Make a new document</translation>
+        <translation>Create a new document</translation>
     </message>
     <message>
         <source>新規ﾌｧｲﾙ</source>
@@ -257,7 +269,7 @@
     </message>
     <message>
         <source>最近使ったﾌｧｲﾙ</source>
-        <translation>Recent files</translation>
+        <translation>Recent &amp;Files</translation>
     </message>
     <message>
         <source>指定のﾌｧｲﾙを開く</source>
@@ -265,15 +277,15 @@
     </message>
     <message>
         <source>ｱﾌﾟﾘｹｰｼｮﾝの終了(&amp;X)</source>
-        <translation>E&amp;xit</translation>
+        <translation>&amp;Quit</translation>
     </message>
     <message>
         <source>ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示</source>
-        <translation>Quit the program, asking to save the document</translation>
+        <translation>Quit Pomuron, offering to save a changed document</translation>
     </message>
     <message>
         <source>終了</source>
-        <translation>Exit</translation>
+        <translation>Quit</translation>
     </message>
     <message>
         <source>元に戻す(&amp;U)	Ctrl+Z</source>
@@ -317,7 +329,7 @@
     </message>
     <message>
         <source>ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け</source>
-        <translation>Paste the clipboard</translation>
+        <translation>Paste the contents of the clipboard</translation>
     </message>
     <message>
         <source>貼り付け</source>
@@ -329,7 +341,7 @@
     </message>
     <message>
         <source>テキストを全て選択</source>
-        <translation>Select all of the text</translation>
+        <translation>Select the whole text</translation>
     </message>
     <message>
         <source>すべて選択</source>
@@ -361,6 +373,11 @@
     </message>
     <message>
         <source>すぐに再生する</source>
+        <translation>Play &amp;Immediately</translation>
+    </message>
+    <message>
+        <source>すぐに再生する</source>
+        <comment>tooltip</comment>
         <translation>Play immediately</translation>
     </message>
     <message>
@@ -369,15 +386,15 @@
     </message>
     <message>
         <source>Waveファイルに変換(&amp;W)	Ctrl+W</source>
-        <translation>Convert to &amp;Wave File...	Ctrl+W</translation>
+        <translation>&amp;Export Sound...	Ctrl+W</translation>
     </message>
     <message>
         <source>Waveファイルに変換する</source>
-        <translation>Convert the sound to a Wave file</translation>
+        <translation>Export the sound as a WAV file</translation>
     </message>
     <message>
         <source>Waveファイルに変換</source>
-        <translation>Convert to Wave file</translation>
+        <translation>Export sound</translation>
     </message>
     <message>
         <source>ﾂｰﾙ ﾊﾞｰ(&amp;T)</source>
@@ -417,7 +434,7 @@
     </message>
     <message>
         <source>ヘルプ</source>
-        <translation>Help</translation>
+        <translation>&amp;Manual</translation>
     </message>
     <message>
         <source>Pomuronの説明書を開く</source>
@@ -429,7 +446,7 @@
     </message>
     <message>
         <source>波形</source>
-        <translation>Waveform</translation>
+        <translation>&amp;Waveform</translation>
     </message>
     <message>
         <source>波形の 表示/非表示</source>
@@ -444,24 +461,24 @@
         <translation>&amp;Back to the Previous Settings	Alt+Left</translation>
     </message>
     <message>
-        <source>音の設定を一つ前に戻す</source>
+        <source>擬音の設定を一つ前に戻す</source>
         <translation>Go back to the sound&apos;s previous settings</translation>
     </message>
     <message>
         <source>前の設定に戻る</source>
-        <translation>Previous Settings</translation>
+        <translation>Previous settings</translation>
     </message>
     <message>
         <source>次の設定に進む(&amp;F)	Alt+Right</source>
         <translation>&amp;Forward to the Next Settings	Alt+Right</translation>
     </message>
     <message>
-        <source>戻した音の設定を一つ先に進める</source>
-        <translation>Go forward again to the settings gone back from</translation>
+        <source>戻した擬音の設定を一つ先に進める</source>
+        <translation>Go forward to the settings you went back from</translation>
     </message>
     <message>
         <source>次の設定に進む</source>
-        <translation>Next Settings</translation>
+        <translation>Next settings</translation>
     </message>
     <message>
         <source>おまかせ(&amp;R)	Ctrl+R</source>
@@ -469,18 +486,18 @@
     </message>
     <message>
         <source>擬音と設定をおまかせで作る</source>
-        <translation>Make a new sound word with settings of its own</translation>
+        <translation>Make up a new sound word and settings</translation>
     </message>
     <message>
         <source>おまかせ</source>
-        <translation>Surprise Me</translation>
+        <translation>Surprise me</translation>
     </message>
     <message>
         <source>ゆらす(&amp;Y)	Ctrl+Shift+R</source>
         <translation>&amp;Vary	Ctrl+Shift+R</translation>
     </message>
     <message>
-        <source>今の音を少しだけ変える</source>
+        <source>編集中の擬音を少しだけ変える</source>
         <translation>Change the current sound a little</translation>
     </message>
     <message>
@@ -497,7 +514,7 @@
     </message>
     <message>
         <source>ローマ字入力</source>
-        <translation>Romaji Input</translation>
+        <translation>Romaji input</translation>
     </message>
     <message>
         <source>カタカナで入力(&amp;K)</source>
@@ -505,18 +522,18 @@
     </message>
     <message>
         <source>ローマ字入力でカタカナにする</source>
-        <translation>Make katakana from romaji input</translation>
+        <translation>Type katakana with romaji input</translation>
     </message>
     <message>
         <source>カタカナで入力</source>
-        <translation>Katakana Input</translation>
+        <translation>Katakana input</translation>
     </message>
     <message>
         <source>サンプル(&amp;M)</source>
         <translation>Exa&amp;mples</translation>
     </message>
     <message>
-        <source>サンプルの擬音を新しい文書として開く</source>
+        <source>サンプルの擬音を新しいﾌｧｲﾙとして開く</source>
         <translation>Open an example sound word as a new document</translation>
     </message>
 </context>
@@ -552,11 +569,11 @@
     </message>
     <message>
         <source>pomu ﾌｧｲﾙ (*.pmr)</source>
-        <translation>pomu files (*.pmr)</translation>
+        <translation>Pomuron documents (*.pmr)</translation>
     </message>
     <message>
         <source>すべてのﾌｧｲﾙ (*.*)</source>
-        <translation>All files (*.*)</translation>
+        <translation>All files (*)</translation>
     </message>
     <message>
         <source>開く</source>
@@ -584,7 +601,7 @@
     </message>
     <message>
         <source>説明書ファイルのあるパスが見つかりませんでした</source>
-        <translation>The folder of the manual was not found</translation>
+        <translation>The manual&apos;s folder was not found</translation>
     </message>
     <message>
         <source>説明書を開けません</source>
@@ -592,23 +609,23 @@
     </message>
     <message>
         <source>Waveファイルに変換する</source>
-        <translation>Convert the sound to a Wave file</translation>
+        <translation>Export Sound</translation>
     </message>
     <message>
         <source>Waveファイル(*.wav)</source>
-        <translation>Wave files (*.wav)</translation>
+        <translation>WAV files (*.wav)</translation>
     </message>
     <message>
         <source>すべてのファイル(*.*)</source>
-        <translation>All files (*.*)</translation>
+        <translation>All files (*)</translation>
     </message>
     <message>
         <source>Waveファイルを作成できません</source>
-        <translation>The Wave file cannot be made</translation>
+        <translation>The WAV file cannot be written</translation>
     </message>
     <message>
         <source>サウンドデバイスを開けません。音は鳴りません</source>
-        <translation>No sound device can be opened; nothing will be heard</translation>
+        <translation>No sound device: nothing will be heard</translation>
     </message>
     <message>
         <source>Pomuronのﾊﾞｰｼﾞｮﾝ情報</source>
