@@ -84,7 +84,7 @@ void InfoUsage(std::ostream& out) {
            "outside its list, and soundLength, the sound's length in milliseconds as the window opens\n"
            "the document ('none' when it makes no sound).\n"
            "  --json    one JSON object instead, with the same names; the values it lacks are null\n"
-           "  --help    show this text\n";
+           "  --help    show this help\n";
 }
 
 void PlayUsage(std::ostream& out) {
