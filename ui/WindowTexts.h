@@ -21,8 +21,7 @@ inline constexpr char CannotUseCharacter[] = QT_TRANSLATE_NOOP("text", "この�
 inline constexpr char TextTooLong[] = QT_TRANSLATE_NOOP("text", "これ以上入力できません");
 // Over the message while the text is romaji letters only and romaji input is off, beside a
 // button that turns it on.
-inline constexpr char RomajiOffer[] =
-    QT_TRANSLATE_NOOP("text", "英字はPomuron →「ローマ字入力」(Ctrl+J) でかなになります");
+inline constexpr char RomajiOffer[] = QT_TRANSLATE_NOOP("text", "Pomuron →「ローマ字入力」でかなに");
 inline constexpr char TurnRomajiOn[] = QT_TRANSLATE_NOOP("text", "オンにする");
 inline constexpr char Untitled[] = QT_TRANSLATE_NOOP("text", "無題");
 inline constexpr char SaveChanges[] = QT_TRANSLATE_NOOP("text", "%1 への変更を保存しますか?");

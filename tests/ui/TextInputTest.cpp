@@ -311,10 +311,8 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("offer");
         QTest::addColumn<QString>("button");
-        QTest::newRow("Japanese") << false << Utf8("英字はPomuron →「ローマ字入力」(Ctrl+J) でかなになります")
-                                  << Utf8("オンにする");
-        QTest::newRow("English") << true << Utf8("Romaji becomes kana with Pomuron → Romaji Input (Ctrl+J)")
-                                 << "Turn On";
+        QTest::newRow("Japanese") << false << Utf8("Pomuron →「ローマ字入力」でかなに") << Utf8("オンにする");
+        QTest::newRow("English") << true << Utf8("Pomuron → Romaji Input makes them kana") << "Turn On";
     }
     void romajiLettersOfferRomajiInput() {
         QFETCH(bool, english);

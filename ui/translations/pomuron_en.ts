@@ -623,8 +623,8 @@
         <translation>Turns a kana sound word into a sound effect</translation>
     </message>
     <message>
-        <source>英字はPomuron →「ローマ字入力」(Ctrl+J) でかなになります</source>
-        <translation>Romaji becomes kana with Pomuron → Romaji Input (Ctrl+J)</translation>
+        <source>Pomuron →「ローマ字入力」でかなに</source>
+        <translation>Pomuron → Romaji Input makes them kana</translation>
     </message>
     <message>
         <source>オンにする</source>
