@@ -173,7 +173,7 @@ void KanaEdit::ConvertToKana() {
         Refuse(false);
         return;
     }
-    // One edit of the line edit's own, which its undo takes back whole.
+    // One edit: one text change, one step of the history.
     selectAll();
     insert(converted);
 }

@@ -385,6 +385,17 @@ private slots:
         }
         QVERIFY2(cut.isEmpty(),
                  qPrintable(QStringLiteral("room %1: ").arg(room) + cut.join(QStringLiteral(" | "))));
+
+        // The offer of romaji input is said beside its button, the window as wide as before.
+        const int width = Frame().width();
+        TypeKeys(&TextBox(), QStringLiteral("pyu-n"));
+        QCoreApplication::sendPostedEvents();
+        auto* offer = Child<QToolButton>("offerButton");
+        QVERIFY(offer->isVisible());
+        QCOMPARE(Frame().width(), width);
+        const int offerRoom = offer->x() - 2 - 6;
+        QVERIFY2(bar->fontMetrics().horizontalAdvance(bar->currentMessage()) <= offerRoom,
+                 qPrintable(QStringLiteral("room %1: ").arg(offerRoom) + bar->currentMessage()));
     }
 
     // The window opens as wide as the bar's prompts and key panes need: not mapped narrower and
