@@ -1,5 +1,6 @@
 #include "RomajiConverter.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -106,8 +107,12 @@ bool RomajiConverter::PendingUpper() const {
     return false;
 }
 
+std::string RomajiConverter::PendingKana() const {
+    return LowerCase(pending) == "n" ? Spell(u"ん", PendingUpper()) : std::string();
+}
+
 std::string RomajiConverter::TakeNasal() {
-    std::string kana = Spell(u"ん", PendingUpper());
+    std::string kana = PendingKana();
     pending.clear();
     return kana;
 }
@@ -171,12 +176,35 @@ bool RomajiConverter::Backspace() {
 }
 
 bool RomajiConverter::Finish(std::string& kana) {
-    kana.clear();
-    if (LowerCase(pending) == "n") {
-        kana = TakeNasal();
-    }
+    kana = PendingKana();
+    if (!kana.empty())
+        pending.clear();
     return pending.empty();
 }
+
+namespace {
+
+// The character that starts at byte i, quoted; a control character by its code, so that no
+// message carries it raw.
+std::string QuotedCharacter(std::string_view text, std::size_t i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    int control = -1;
+    if (byte < 0x20 || byte == 0x7F)
+        control = byte;
+    else if (byte == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+        control = static_cast<unsigned char>(text[i + 1]);  // U+0080 to U+009F
+    if (control >= 0) {
+        char shown[40];
+        std::snprintf(shown, sizeof shown, "the control character U+%04X", static_cast<unsigned>(control));
+        return shown;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && end - i < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return "'" + std::string(text.substr(i, end - i)) + "'";
+}
+
+}  // namespace
 
 RomajiResult ConvertRomaji(std::string_view romaji, bool katakana) {
     RomajiResult result;
@@ -189,16 +217,21 @@ RomajiResult ConvertRomaji(std::string_view romaji, bool katakana) {
         ++character;
         if (byte >= 0x80 || byte < 0x20 || byte == 0x7F) {
             result.letter = character;
-            result.error = "character " + std::to_string(character) + " is not a romaji letter";
+            result.error = QuotedCharacter(romaji, i) + " (character " + std::to_string(character) +
+                           ") is not a romaji letter";
             return result;
         }
         RomajiConverter::Key key = converter.Feed(romaji[i]);
         result.text += key.kana;
         if (key.refused) {
-            result.letter = character;
-            result.error = "'" + std::string(1, romaji[i]) + "' (character " + std::to_string(character) +
+            // The pending letters are ASCII, one character each, just before this one: the first
+            // of them is where the kana stop (q in qn), else this character itself.
+            const std::string& pending = converter.Pending();
+            result.letter = character - pending.size();
+            const char first = pending.empty() ? romaji[i] : pending[0];
+            result.error = "'" + std::string(1, first) + "' (character " + std::to_string(result.letter) +
                            ") cannot be converted to kana" +
-                           (converter.Pending().empty() ? "" : " after '" + converter.Pending() + "'");
+                           (pending.empty() ? "" : ": no kana starts with '" + pending + romaji[i] + "'");
             return result;
         }
     }

@@ -35,6 +35,9 @@ public:
     // The end of the input: a pending n becomes ん. False, with the letters kept, when other letters
     // are pending (they make no mora yet).
     bool Finish(std::string& kana);
+    // What the pending letters make should the input end now: ん for a pending n, nothing for
+    // other letters (they make no mora yet). Nothing is taken.
+    std::string PendingKana() const;
     void Clear() { pending.clear(); }
 
 private:
@@ -50,10 +53,11 @@ private:
 struct RomajiResult {
     bool ok = false;
     std::string text;        // CP932 kana when ok
-    std::size_t letter = 0;  // when not ok: the 1-based character at which conversion failed
-    std::string error;       // when not ok: one line in English, naming the character and its place
+    std::size_t letter = 0;  // when not ok: the 1-based place of the first character not converted
+    std::string error;       // when not ok: one line in English, quoting that character and its place
 };
 
-// A whole romaji text to kana. Fails at the first character that cannot be converted to kana, or at the
-// first letter of a mora left incomplete at the end (kak).
+// A whole romaji text to kana. Fails at the first character that cannot be converted to kana: the
+// first letter of a mora that the next character cannot continue (q in dokkaqn), a character that is
+// no romaji (ka1), or the first letter of a mora left incomplete at the end (kak).
 RomajiResult ConvertRomaji(std::string_view romaji, bool katakana = false);

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -122,6 +123,7 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     // After the document flow's own handlers: the explorer takes each new document as the form shows it.
     explorer = new SoundExplorer(doc, *view, *flow, this);
     ConnectExplorer();
+    ConnectRomaji();
     ConnectView();
 
     setAcceptDrops(true);
@@ -134,7 +136,8 @@ QStringList CMainFrame::StatusTexts() const {
                       text::Tr(text::CannotUseCharacter), text::Tr(text::TextTooLong)};
     for (const CommandSpec& spec : AllSpecs())
         texts << Translated(spec.prompt);
-    texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80);
+    texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80)
+          << KanaEdit::TextRefusal(QStringLiteral("W"), 80);
     return texts;
 }
 
@@ -159,9 +162,13 @@ void CMainFrame::RetranslateUi() {
     samplesMenu->setTitle(Translated(SpecOf(CommandId::SamplesMenu).item));
     samplesMenu->menuAction()->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
     RetranslateSamples();
-    status->SetTexts(StatusTexts());
+    status->OfferButton()->setText(text::Tr(text::TurnRomajiOn));
+    status->OfferButton()->setToolTip(Translated(SpecOf(CommandId::RomajiInput).prompt));
+    status->SetTexts(StatusTexts(), text::Tr(text::RomajiOffer));
     if (isVisible())
         status->HoldRoom();
+    if (romajiOffered)
+        ShowRomajiOffer(true);  // in the new language
     UpdateTitle();
 }
 
@@ -398,7 +405,9 @@ void CMainFrame::ConnectExplorer() {
     run(CommandId::Suggest, &SoundExplorer::Suggest);
     run(CommandId::Vary, &SoundExplorer::Vary);
     connect(explorer, &SoundExplorer::StatesChanged, this, &CMainFrame::UpdateActionStates);
+}
 
+void CMainFrame::ConnectRomaji() {
     QSettings settings;
     KanaEdit* box = view->TextBox();
     QAction* romaji = Action(CommandId::RomajiInput);
@@ -407,14 +416,30 @@ void CMainFrame::ConnectExplorer() {
     katakana->setChecked(settings.value(kKatakanaKey, false).toBool());
     box->SetRomajiInput(romaji->isChecked());
     box->SetKatakanaInput(katakana->isChecked());
-    connect(romaji, &QAction::toggled, this, [box](bool on) {
+    connect(romaji, &QAction::toggled, this, [this, box](bool on) {
         box->SetRomajiInput(on);
         QSettings().setValue(kRomajiKey, on);
+        view->UpdateControlStates();  // the offer goes, or comes back
+        // What was typed before it was turned on is romaji too.
+        if (on)
+            view->ConvertRomajiText();
     });
     connect(katakana, &QAction::toggled, this, [box](bool on) {
         box->SetKatakanaInput(on);
         QSettings().setValue(kKatakanaKey, on);
     });
+    connect(view, &CPomuronView::RomajiOffered, this, &CMainFrame::ShowRomajiOffer);
+    connect(status->OfferButton(), &QToolButton::clicked, romaji, [romaji] { romaji->setChecked(true); });
+}
+
+void CMainFrame::ShowRomajiOffer(bool offered) {
+    const QString offer = text::Tr(text::RomajiOffer);
+    if (offered)
+        statusBar()->showMessage(offer);
+    else if (statusBar()->currentMessage() == offer)
+        statusBar()->clearMessage();  // the offer's words only, not a notice shown since
+    romajiOffered = offered;
+    status->ShowOffer(offered);
 }
 
 void CMainFrame::UpdateActionStates() {

@@ -77,6 +77,10 @@ private:
     void BuildSamplesMenu();
     void RetranslateSamples();
     void ConnectExplorer();
+    // Romaji input and its offer: said over the message, with a button, while the text is romaji
+    // letters that it would make kana.
+    void ConnectRomaji();
+    void ShowRomajiOffer(bool offered);
     // Every text of the frame, in the window's language.
     void RetranslateUi();
     QStringList StatusTexts() const;
@@ -100,4 +104,5 @@ private:
     QAction* recentPlaceholder = nullptr;
     QList<QAction*> recentActions;
     QMap<CommandId, QAction*> actions;
+    bool romajiOffered = false;
 };

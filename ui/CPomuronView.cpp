@@ -45,6 +45,19 @@ std::string FitRecord(const std::string& cp932) {
     return cp932.substr(0, end);
 }
 
+// Letters a user without a Japanese input method types for a sound word (pyu-n), and nothing else.
+bool OnlyRomajiLetters(const QString& text) {
+    bool letter = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool isLetter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+        if (!isLetter && u != '-' && u != '\'')
+            return false;
+        letter = letter || isLetter;
+    }
+    return letter;
+}
+
 // A button with the image and tooltip of its command.
 QPushButton* IconButton(QWidget* parent, const char* name, CommandId id) {
     const CommandSpec& spec = SpecOf(id);
@@ -216,7 +229,7 @@ void CPomuronView::ConnectControls() {
     connect(rateList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnRateChanged);
     connect(bitsList, &QComboBox::currentIndexChanged, this, &CPomuronView::OnBitsChanged);
 
-    connect(kanaEdit, &QLineEdit::textChanged, this, &CPomuronView::OnTextChanged);
+    connect(kanaEdit, &KanaEdit::SoundTextChanged, this, &CPomuronView::OnTextChanged);
     connect(kanaEdit, &KanaEdit::InputRefused, this, &CPomuronView::OnInputRefused);
     connect(kanaEdit, &KanaEdit::RomajiRefused, this, &CPomuronView::MessageChanged);
     // Return is queued, as a command is: it runs once the key has been handled.
@@ -290,7 +303,13 @@ void CPomuronView::OnTextChanged() {
     doc.SetLengthScale(doc.GetLengthScale());
     params->FollowText();
     UpdateControlStates();
-    emit SettingsCommitted(SettingsHistory::Kind::Typing, 0);
+    emit SettingsCommitted(textChangeKind, 0);
+}
+
+void CPomuronView::ConvertRomajiText() {
+    textChangeKind = SettingsHistory::Kind::Conversion;
+    kanaEdit->ConvertToKana();
+    textChangeKind = SettingsHistory::Kind::Typing;
 }
 
 void CPomuronView::OnInputRefused(bool unholdable) {
@@ -337,6 +356,7 @@ void CPomuronView::UpdateControlStates() {
                    : message             ? text::CannotMakeSound
                                          : text::IdleMessage;
     emit MessageChanged(text::Tr(shownMessage));
+    emit RomajiOffered(message && !kanaEdit->RomajiInput() && OnlyRomajiLetters(kanaEdit->text()));
 }
 
 void CPomuronView::ShowSoundStates() {

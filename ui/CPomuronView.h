@@ -54,6 +54,8 @@ public:
     void ShowDocument();
     void UpdateControlStates();
     CommandStates Commands() const;
+    // Makes the romaji in the text box kana, one step of the history (romaji input was turned on).
+    void ConvertRomajiText();
 
     bool PlayEnabled() const;
     bool PlayImmediately() const;
@@ -81,6 +83,9 @@ signals:
     // The user committed a change of the sound (the document holds it now): which kind, and for
     // the sliders which one.
     void SettingsCommitted(SettingsHistory::Kind kind, int control);
+    // The text is romaji letters only and romaji input is off (offered), or no longer so: the
+    // window may offer to turn it on.
+    void RomajiOffered(bool offered);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -106,6 +111,8 @@ private:
     // The current job found settings that the engine does not render (only a document file can
     // hold them): the sound commands stay off until the settings change.
     bool soundRefused = false;
+    // What a change of the text is to the history: typing, unless a command made it.
+    SettingsHistory::Kind textChangeKind = SettingsHistory::Kind::Typing;
     int progressTimer = 0;
     // The progress value last written into the bar, kept across documents (the view lives for the
     // whole run): a new job's bar moves at its first value that differs.

@@ -10,13 +10,18 @@
 #include <QMimeData>
 #include <QStringView>
 #include <QTextCharFormat>
+#include <algorithm>
 
 #include "Cp932.h"
 #include "Cp932LimitValidator.h"
 
 KanaEdit::KanaEdit(QWidget* parent) : QLineEdit(parent), validator(new Cp932LimitValidator(this)) {
     setValidator(validator);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { validator->Accepted(t); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        validator->Accepted(t);
+        soundText = Cp932Text();
+        emit SoundTextChanged();
+    });
     connect(this, &QLineEdit::inputRejected, this, &KanaEdit::OnInputRejected);
 }
 
@@ -30,6 +35,41 @@ void KanaEdit::SetRomajiInput(bool on) {
 
 void KanaEdit::SetKatakanaInput(bool on) {
     romaji.SetKatakana(on);
+}
+
+namespace {
+
+// Keys that change what the next key means and type nothing themselves: pressed alone between
+// letters (Shift for a capital), they are no end of the letters pending.
+bool IsModifierKey(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsRomajiCharacter(QChar c) {
+    return c.unicode() >= 0x21 && c.unicode() <= 0x7E;
+}
+
+}  // namespace
+
+QString KanaEdit::TextRefusal(const QString& letter, qsizetype at) {
+    return tr("%1 文字目「%2」はかなにできません").arg(at).arg(letter);
 }
 
 QString KanaEdit::RomajiRefusal(const QString& pending, const QString& letter, qsizetype pastedAt) {
@@ -53,6 +93,15 @@ void KanaEdit::CommitRomaji(const std::string& kana) {
     QInputMethodEvent event(pending, attributes);
     event.setCommitString(QString::fromStdString(utf8));
     QLineEdit::inputMethodEvent(&event);
+    NotifyPendingChange();
+}
+
+void KanaEdit::NotifyPendingChange() {
+    std::string now = Cp932Text();
+    if (now == soundText)
+        return;
+    soundText = std::move(now);
+    emit SoundTextChanged();
 }
 
 void KanaEdit::FinishRomaji() {
@@ -65,7 +114,7 @@ void KanaEdit::FinishRomaji() {
 }
 
 bool KanaEdit::FeedRomaji(QKeyEvent* event) {
-    if (!romajiOn || isReadOnly() ||
+    if (!romajiOn || isReadOnly() || IsModifierKey(event->key()) ||
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     if (event->key() == Qt::Key_Backspace && romaji.Backspace()) {
@@ -88,20 +137,21 @@ bool KanaEdit::FeedRomaji(QKeyEvent* event) {
     return true;
 }
 
-bool KanaEdit::ConvertPastedRomaji(QString& clip) {
+bool KanaEdit::ConvertRomajiRuns(QString& text, bool pasted) {
     QString converted;
-    for (qsizetype i = 0; i < clip.size();) {
-        if (clip[i].unicode() > 0x7E || clip[i].unicode() < 0x21) {
-            converted += clip[i++];
+    for (qsizetype i = 0; i < text.size();) {
+        if (!IsRomajiCharacter(text[i])) {
+            converted += text[i++];
             continue;
         }
         qsizetype end = i;
-        while (end < clip.size() && clip[end].unicode() >= 0x21 && clip[end].unicode() <= 0x7E)
+        while (end < text.size() && IsRomajiCharacter(text[end]))
             ++end;
-        RomajiResult r = ConvertRomaji(clip.mid(i, end - i).toStdString(), romaji.Katakana());
+        RomajiResult r = ConvertRomaji(text.mid(i, end - i).toStdString(), romaji.Katakana());
         if (!r.ok) {
             const qsizetype at = i + static_cast<qsizetype>(r.letter) - 1;
-            emit RomajiRefused(RomajiRefusal(QString(), clip[at], at + 1));
+            emit RomajiRefused(pasted ? RomajiRefusal(QString(), text[at], at + 1)
+                                      : TextRefusal(text[at], at + 1));
             return false;
         }
         std::string utf8;
@@ -109,8 +159,23 @@ bool KanaEdit::ConvertPastedRomaji(QString& clip) {
         converted += QString::fromStdString(utf8);
         i = end;
     }
-    clip = converted;
+    text = converted;
     return true;
+}
+
+void KanaEdit::ConvertToKana() {
+    QString converted = text();
+    if (isReadOnly() || std::none_of(converted.begin(), converted.end(), IsRomajiCharacter))
+        return;
+    if (!ConvertRomajiRuns(converted, false))
+        return;
+    if (Cp932LimitValidator::Measure(converted).bytes > validator->Room()) {
+        Refuse(false);
+        return;
+    }
+    // One edit: one text change, one step of the history.
+    selectAll();
+    insert(converted);
 }
 
 void KanaEdit::PutText(const QString& t) {
@@ -126,8 +191,17 @@ void KanaEdit::PutText(const QString& t) {
 }
 
 std::string KanaEdit::Cp932Text() const {
+    QString taken = text();
+    std::string nasal;
+    if (!Cp932ToUtf8(romaji.PendingKana(), nasal) && !nasal.empty()) {
+        QString withNasal = taken;
+        withNasal.insert(cursorPosition(), QString::fromStdString(nasal));
+        // Where it does not fit, the box will refuse the ん too.
+        if (Cp932LimitValidator::Measure(withNasal).bytes <= validator->Room())
+            taken = withNasal;
+    }
     std::string cp932;
-    Utf8ToCp932(text().toUtf8().toStdString(), cp932);  // empty when it fails
+    Utf8ToCp932(taken.toUtf8().toStdString(), cp932);  // empty when it fails
     return cp932;
 }
 
@@ -152,7 +226,7 @@ void KanaEdit::PasteFitting() {
     const bool romajiPaste = romajiOn;
     if (romajiPaste) {
         FinishRomaji();
-        if (!ConvertPastedRomaji(clip))
+        if (!ConvertRomajiRuns(clip, true))
             return;
     }
 
@@ -163,6 +237,7 @@ void KanaEdit::PasteFitting() {
 
     // Take whole characters (a surrogate pair is one) while they fit.
     QString fitting;
+    bool cut = false;
     for (qsizetype i = 0; i < clip.size();) {
         qsizetype n = (clip[i].isHighSurrogate() && i + 1 < clip.size()) ? 2 : 1;
         int size = Cp932LimitValidator::Size(QStringView(clip).mid(i, n));
@@ -170,8 +245,10 @@ void KanaEdit::PasteFitting() {
             Refuse(true);
             return;
         }
-        if (size > room)
+        if (size > room) {
+            cut = true;
             break;
+        }
         room -= size;
         fitting += QStringView(clip).mid(i, n);
         i += n;
@@ -186,6 +263,9 @@ void KanaEdit::PasteFitting() {
     } else {
         insert(fitting);
     }
+    // Said after the edit, whose own message it replaces.
+    if (cut)
+        Refuse(false);
 }
 
 bool KanaEdit::CanSelectAll() const {
@@ -250,12 +330,13 @@ void KanaEdit::dragEnterEvent(QDragEnterEvent* event) {
 void KanaEdit::focusOutEvent(QFocusEvent* event) {
     // The menu bar takes the focus when a menu is opened from the keyboard (Alt+E). The line edit
     // would drop its selection then, and with it Cut and Copy; keep it, as when a click opens the
-    // menu as a popup.
-    FinishRomaji();
+    // menu as a popup. The letters pending stay too (Alt tapped alone goes to the menu bar): the
+    // document has the text as they will make it, and typing goes on where it was left.
     if (event->reason() == Qt::MenuBarFocusReason) {
         QFocusEvent kept(event->type(), Qt::PopupFocusReason);
         QLineEdit::focusOutEvent(&kept);
         return;
     }
+    FinishRomaji();
     QLineEdit::focusOutEvent(event);
 }

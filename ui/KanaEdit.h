@@ -20,8 +20,10 @@ class Cp932LimitValidator;
 // With romaji input on, letters typed become kana as they are typed (RomajiConverter: ka → か,
 // an upper-case letter, that is Shift, gives katakana, as does katakana input). The letters of a
 // kana not yet complete show underlined in the box, as an input method shows what it has not yet
-// converted, and are not part of the text; Backspace takes them back one by one. A key that can
-// continue no romaji is refused with RomajiRefused. Pasted ASCII is converted the same way.
+// converted, and are not part of the text, except that a pending n counts as the ん it will become
+// for what the document takes (Cp932Text); Backspace takes them back one by one. A modifier key
+// pressed alone (Shift for the next letter) leaves them pending. A key that can continue no romaji
+// is refused with RomajiRefused. Pasted ASCII is converted the same way.
 class KanaEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -34,9 +36,12 @@ public:
     // Puts a document's text in as it stands, even one that breaks the rules above; the user can
     // then edit it and shorten it, but not add to what breaks them.
     void PutText(const QString& text);
-    // The text in CP932; empty if it cannot be converted (it always can once the user typed it).
+    // The text as the document takes it, in CP932: with a pending n as ん at the caret, where it
+    // fits (a sound word ends in ん more often than an n waits for its vowel). Empty if it cannot
+    // be converted (it always can once the user typed it).
     std::string Cp932Text() const;
-    // Pastes as much of the clipboard's text as fits; line breaks in it are dropped.
+    // Pastes as much of the clipboard's text as fits, and says so when not all of it did; line
+    // breaks in it are dropped.
     void PasteFitting();
     // Selects the whole text and shows the caret. Meaningful while CanSelectAll.
     void SelectWhole();
@@ -49,7 +54,12 @@ public:
     }
 
     void SetRomajiInput(bool on);
+    bool RomajiInput() const { return romajiOn; }
     void SetKatakanaInput(bool on);
+    // Makes the ASCII already in the box kana, as one edit (romaji input was just turned on).
+    // Nothing changes, and the refusal is told, when a part cannot become kana or the kana
+    // would not fit.
+    void ConvertToKana();
     // The letters typed towards the next kana, as shown underlined.
     QString PendingRomaji() const { return QString::fromStdString(romaji.Pending()); }
     // Ends the letters pending: a pending n becomes ん, other letters are dropped (they make no kana).
@@ -58,9 +68,13 @@ public:
     // letters pending before it (may be empty), or, for a paste, its place in the pasted text (1-based; 0
     // when typed).
     static QString RomajiRefusal(const QString& pending, const QString& letter, qsizetype pastedAt = 0);
+    // The same for the box's own text, at its place in it (1-based).
+    static QString TextRefusal(const QString& letter, qsizetype at);
 
 signals:
     void PlayRequested();
+    // What the document takes (Cp932Text) may have changed: the text, or a pending n.
+    void SoundTextChanged();
     // An edit was refused: unholdable when it held a character that CP932 cannot hold,
     // otherwise because the text would have grown past the limit.
     void InputRefused(bool unholdable);
@@ -80,13 +94,17 @@ private:
     bool FeedRomaji(QKeyEvent* event);
     // Commits kana (CP932) and shows the pending letters, as an input method event does.
     void CommitRomaji(const std::string& kana);
-    // The clipboard's text with its runs of ASCII made kana; false, with the refusal told, when
-    // a run cannot become kana.
-    bool ConvertPastedRomaji(QString& clip);
+    // The text with its runs of ASCII made kana; false, with the refusal told (the place in the
+    // pasted text, or in the box's), when a run cannot become kana.
+    bool ConvertRomajiRuns(QString& text, bool pasted);
+    // Tells SoundTextChanged after a change of the pending letters alone, which the line edit
+    // does not report.
+    void NotifyPendingChange();
 
     Cp932LimitValidator* validator;
     QList<QAction*> contextActions;
     const QAction* contextDeleteAfter = nullptr;
     RomajiConverter romaji;
     bool romajiOn = false;
+    std::string soundText;  // Cp932Text as last told
 };

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTimerEvent>
+#include <QToolButton>
 #include <algorithm>
 
 #include "WindowTexts.h"
@@ -32,6 +34,11 @@ StatusPanes::StatusPanes(QStatusBar* barIn) : QObject(barIn), bar(barIn) {
     messagePane->setObjectName(QStringLiteral("messagePane"));
     messagePane->setTextFormat(Qt::PlainText);
     bar->addWidget(messagePane, 1);
+    offer = new QToolButton(bar);
+    offer->setObjectName(QStringLiteral("offerButton"));
+    offer->setFocusPolicy(Qt::NoFocus);  // a click leaves the focus in the text box
+    offer->hide();
+    bar->addPermanentWidget(offer);
 
     const struct {
         KeyLockState::Lock lock;
@@ -54,7 +61,7 @@ StatusPanes::StatusPanes(QStatusBar* barIn) : QObject(barIn), bar(barIn) {
     indicatorTimer = startTimer(250);
 }
 
-void StatusPanes::SetTexts(const QStringList& texts) {
+void StatusPanes::SetTexts(const QStringList& texts, const QString& offerText) {
     // Measuring a text loads every glyph it uses, and the prompts hold well over a hundred
     // different kanji and kana: the window would wait for them as it starts. Only a text of at
     // least two thirds of the longest's cells can be the widest, so only those are measured.
@@ -66,8 +73,16 @@ void StatusPanes::SetTexts(const QStringList& texts) {
         if (3 * Cells(t) >= 2 * longest)
             widest = std::max(widest, messagePane->fontMetrics().horizontalAdvance(t));
     }
+    // The offer's text has the room that its button leaves, the bar's spacing after it.
+    widest = std::max(
+        widest, messagePane->fontMetrics().horizontalAdvance(offerText) + offer->sizeHint().width() + 6);
     // The bar leaves 6 pixels before a prompt and 2 before the first indicator.
-    messagePane->setMinimumWidth(widest + 8);
+    messageRoom = widest + 8;
+    messagePane->setMinimumWidth(messageRoom);
+    if (!offer->isHidden()) {
+        offer->hide();
+        ShowOffer(true);
+    }
     for (const Indicator& i : indicators) {
         i.pane->setText(QCoreApplication::translate("StatusPanes", i.label));
         i.pane->setMinimumWidth(std::max(i.pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")),
@@ -82,6 +97,20 @@ void StatusPanes::SetMessage(const QString& message) {
 
 QString StatusPanes::Message() const {
     return messagePane->text();
+}
+
+void StatusPanes::ShowOffer(bool shown) {
+    if (offer->isHidden() != shown)
+        return;
+    messagePane->setMinimumWidth(messageRoom);
+    const int without = bar->minimumSizeHint().width();
+    offer->setVisible(shown);
+    if (!shown)
+        return;
+    // What the bar would grow by, measured with the bar's own spacing.
+    bar->layout()->invalidate();
+    const int grown = bar->minimumSizeHint().width() - without;
+    messagePane->setMinimumWidth(std::max(0, messageRoom - grown));
 }
 
 void StatusPanes::HoldRoom() {

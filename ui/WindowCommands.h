@@ -46,7 +46,8 @@ enum class CommandId : int {
 
 // The texts are Japanese, the program's own language; Translated gives them in the window's
 // language. Ctrl+Shift+S (Save As), Ctrl+Q (quit) and F1 (Help) are added to the keys the
-// program always had, as people expect them on a desktop.
+// program always had, as people expect them on a desktop; the exploring commands and romaji input
+// (Ctrl+J) have keys that neither those nor the text box's own editing keys take.
 struct CommandSpec {
     CommandId id;
     const char* item;                     // menu item, with its mnemonic and the key after a tab

@@ -19,6 +19,10 @@ inline constexpr char CannotMakeSound[] = QT_TRANSLATE_NOOP("text", "擬音を�
 inline constexpr char CannotRenderSettings[] = QT_TRANSLATE_NOOP("text", "この設定では擬音を作成できません");
 inline constexpr char CannotUseCharacter[] = QT_TRANSLATE_NOOP("text", "この文字は使えません");
 inline constexpr char TextTooLong[] = QT_TRANSLATE_NOOP("text", "これ以上入力できません");
+// Over the message while the text is romaji letters only and romaji input is off, beside a
+// button that turns it on.
+inline constexpr char RomajiOffer[] = QT_TRANSLATE_NOOP("text", "Pomuron →「ローマ字入力」でかなに");
+inline constexpr char TurnRomajiOn[] = QT_TRANSLATE_NOOP("text", "オンにする");
 inline constexpr char Untitled[] = QT_TRANSLATE_NOOP("text", "無題");
 inline constexpr char SaveChanges[] = QT_TRANSLATE_NOOP("text", "%1 への変更を保存しますか?");
 inline constexpr char UnexpectedFileFormat[] = QT_TRANSLATE_NOOP("text", "予期しないﾌｧｲﾙ形式です。");

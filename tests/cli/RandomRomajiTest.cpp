@@ -100,12 +100,13 @@ TEST(CliRomaji, InputThatCannotBeKanaIsAnErrorNamingThePlace) {
     TempFolder dir;
     const std::string out = dir.File("out");
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"decode", "--romaji", "kava"}, "character 3"},
-        {{"curves", "--romaji", "ka!"}, "character 3"},
-        {{"render", "--romaji", "pik", "-o", out}, "character 3"},
-        {{"doc", "--romaji", "do ka", "-o", out}, "character 3"},
-        {{"play", "--romaji", "どka"}, "character 1"},
-        {{"plot", "--romaji", "kav", "-o", out}, "character 3"},
+        {{"decode", "--romaji", "kava"}, "'v' (character 3)"},
+        {{"decode", "--romaji", "dokkaqn"}, "'q' (character 6)"},
+        {{"curves", "--romaji", "ka!"}, "'!' (character 3)"},
+        {{"render", "--romaji", "pik", "-o", out}, "'k' (from character 3)"},
+        {{"doc", "--romaji", "do ka", "-o", out}, "' ' (character 3)"},
+        {{"play", "--romaji", "どka"}, "'ど' (character 1)"},
+        {{"plot", "--romaji", "kav", "-o", out}, "'v' (character 3)"},
     };
     for (const auto& [args, says] : cases) {
         CliRun r = RunTool(args);

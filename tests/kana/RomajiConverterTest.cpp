@@ -61,12 +61,29 @@ INSTANTIATE_TEST_SUITE_P(
         RomajiCase{"KA", "カ"}, RomajiCase{"DOKAN", "ドカン"}, RomajiCase{"Pikon", "ピこん"},
         RomajiCase{"DOKKA-N", "ドッカーン"}, RomajiCase{"kA", "カ"}, RomajiCase{"NYA", "ニャ"},
         RomajiCase{"", ""},
-        // Refused: the letter that cannot go on, or the first of a mora left unfinished.
-        RomajiCase{"va", nullptr, 1}, RomajiCase{"kava", nullptr, 3}, RomajiCase{"kq", nullptr, 2},
-        RomajiCase{"k", nullptr, 1}, RomajiCase{"kak", nullptr, 3}, RomajiCase{"kaky", nullptr, 3},
-        RomajiCase{"ka1", nullptr, 3}, RomajiCase{"ka ka", nullptr, 3}, RomajiCase{"'", nullptr, 1},
-        RomajiCase{"k-", nullptr, 2}, RomajiCase{"xx", nullptr, 2}, RomajiCase{"xwa", nullptr, 2},
-        RomajiCase{"かka", nullptr, 1}, RomajiCase{"kaか", nullptr, 3}, RomajiCase{"ttsu!", nullptr, 5}));
+        // Refused at the first character not converted: a letter that starts nothing, the first
+        // letter of a mora that the next cannot continue, or of a mora left unfinished.
+        RomajiCase{"va", nullptr, 1}, RomajiCase{"kava", nullptr, 3}, RomajiCase{"kq", nullptr, 1},
+        RomajiCase{"dokkaqn", nullptr, 6}, RomajiCase{"kyx", nullptr, 1}, RomajiCase{"tchx", nullptr, 2},
+        RomajiCase{"nv", nullptr, 2}, RomajiCase{"k", nullptr, 1}, RomajiCase{"kak", nullptr, 3},
+        RomajiCase{"kaky", nullptr, 3}, RomajiCase{"ka1", nullptr, 3}, RomajiCase{"ka ka", nullptr, 3},
+        RomajiCase{"'", nullptr, 1}, RomajiCase{"k-", nullptr, 1}, RomajiCase{"xx", nullptr, 1},
+        RomajiCase{"xwa", nullptr, 1}, RomajiCase{"かka", nullptr, 1}, RomajiCase{"kaか", nullptr, 3},
+        RomajiCase{"ttsu!", nullptr, 5}));
+
+// The message quotes the character it names, a control character by its code.
+TEST(RomajiConverter, ErrorQuotesTheFirstCharacterNotConverted) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"dokkaqn", "'q' (character 6) cannot be converted to kana: no kana starts with 'qn'"},
+        {"kava", "'v' (character 3) cannot be converted to kana"},
+        {"pi\xE3\x81\xB4", "'\xE3\x81\xB4' (character 3) is not a romaji letter"},
+        {"ka\a", "the control character U+0007 (character 3) is not a romaji letter"},
+        {"\xC2\x9B", "the control character U+009B (character 1) is not a romaji letter"},
+        {"pik", "'k' (from character 3) is not a whole kana"},
+    };
+    for (const auto& [romaji, error] : cases)
+        EXPECT_EQ(ConvertRomaji(romaji).error, error) << romaji;
+}
 
 TEST(RomajiConverter, KatakanaModeMakesEveryMoraKatakana) {
     RomajiResult r = ConvertRomaji("dokka-n", true);
@@ -113,7 +130,16 @@ TEST(RomajiConverter, BackspaceTakesBackPendingLettersAndFinishCompletesN) {
     c.Feed('n');
     EXPECT_TRUE(c.Finish(kana));
     EXPECT_EQ(Utf8(kana), "ん");
+    // A pending n is ん should the input end; other letters make nothing yet.
+    c.Feed('n');
+    EXPECT_EQ(Utf8(c.PendingKana()), "ん");
+    EXPECT_EQ(c.Pending(), "n");
+    c.Clear();
+    c.Feed('N');
+    EXPECT_EQ(Utf8(c.PendingKana()), "ン");
+    c.Clear();
     c.Feed('k');
+    EXPECT_EQ(c.PendingKana(), "");
     EXPECT_FALSE(c.Finish(kana));
     EXPECT_EQ(c.Pending(), "k");
     c.Clear();

@@ -111,7 +111,7 @@ private slots:
                                               Utf8("次の設定に進む(&F)\tAlt+Right"),
                                               Utf8("おまかせ(&R)\tCtrl+R"),
                                               Utf8("ゆらす(&Y)\tCtrl+Shift+R"),
-                                              Utf8("ローマ字入力(&J)"),
+                                              Utf8("ローマ字入力(&J)\tCtrl+J"),
                                               Utf8("カタカナで入力(&K)")}
                                << QStringList{Utf8("編集中の擬音を再生する"),
                                               Utf8("再生中の擬音を停止する"),
@@ -121,7 +121,7 @@ private slots:
                                               Utf8("戻した擬音の設定を一つ先に進める"),
                                               Utf8("擬音と設定をおまかせで作る"),
                                               Utf8("編集中の擬音を少しだけ変える"),
-                                              Utf8("英字キーで打ったローマ字をかなにする"),
+                                              Utf8("英字キーで打ったローマ字をかなにする (Ctrl+J)"),
                                               Utf8("ローマ字入力でカタカナにする")};
         QTest::newRow("view") << Utf8("表示(&V)")
                               << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形"),
@@ -154,19 +154,13 @@ private slots:
         const struct {
             const char* key;
             CommandId command;
-        } rows[] = {{"Ctrl+A", CommandId::SelectAll},
-                    {"Ctrl+L", CommandId::Stop},
-                    {"Ctrl+N", CommandId::FileNew},
-                    {"Ctrl+O", CommandId::FileOpen},
-                    {"Ctrl+P", CommandId::Play},
-                    {"Ctrl+S", CommandId::FileSave},
-                    {"Ctrl+V", CommandId::EditPaste},
-                    {"Shift+Ins", CommandId::EditPaste},
-                    {"Ctrl+W", CommandId::ConvertToWave},
-                    {"Ctrl+Z", CommandId::EditUndo},
-                    {"Alt+Backspace", CommandId::EditUndo},
-                    {"F6", CommandId::NextPane},
-                    {"Shift+F6", CommandId::PrevPane}};
+        } rows[] = {{"Ctrl+A", CommandId::SelectAll},     {"Ctrl+L", CommandId::Stop},
+                    {"Ctrl+N", CommandId::FileNew},       {"Ctrl+O", CommandId::FileOpen},
+                    {"Ctrl+P", CommandId::Play},          {"Ctrl+S", CommandId::FileSave},
+                    {"Ctrl+V", CommandId::EditPaste},     {"Shift+Ins", CommandId::EditPaste},
+                    {"Ctrl+W", CommandId::ConvertToWave}, {"Ctrl+J", CommandId::RomajiInput},
+                    {"Ctrl+Z", CommandId::EditUndo},      {"Alt+Backspace", CommandId::EditUndo},
+                    {"F6", CommandId::NextPane},          {"Shift+F6", CommandId::PrevPane}};
         for (const auto& r : rows)
             QTest::newRow(r.key) << QString::fromLatin1(r.key) << int(r.command);
     }
@@ -191,6 +185,7 @@ private slots:
                 reached << all[qsizetype(i)]->objectName();
         }
         QCOMPARE(reached, QStringList{QStringLiteral("command%1").arg(command)});
+        Frame().Action(CommandId::RomajiInput)->setChecked(false);  // remembered for the next start
     }
 
     void copyAndCutKeysWorkOnTheSelection_data() {
@@ -381,7 +376,8 @@ private slots:
             texts << a->statusTip();
         texts << text::Tr(text::CannotMakeSound) << text::Tr(text::CannotRenderSettings)
               << text::Tr(text::CannotUseCharacter) << text::Tr(text::TextTooLong)
-              << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80);
+              << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80)
+              << KanaEdit::TextRefusal(QStringLiteral("W"), 80);
         QStringList cut;
         for (const QString& t : texts) {
             if (bar->fontMetrics().horizontalAdvance(t) > room)
@@ -389,6 +385,17 @@ private slots:
         }
         QVERIFY2(cut.isEmpty(),
                  qPrintable(QStringLiteral("room %1: ").arg(room) + cut.join(QStringLiteral(" | "))));
+
+        // The offer of romaji input is said beside its button, the window as wide as before.
+        const int width = Frame().width();
+        TypeKeys(&TextBox(), QStringLiteral("pyu-n"));
+        QCoreApplication::sendPostedEvents();
+        auto* offer = Child<QToolButton>("offerButton");
+        QVERIFY(offer->isVisible());
+        QCOMPARE(Frame().width(), width);
+        const int offerRoom = offer->x() - 2 - 6;
+        QVERIFY2(bar->fontMetrics().horizontalAdvance(bar->currentMessage()) <= offerRoom,
+                 qPrintable(QStringLiteral("room %1: ").arg(offerRoom) + bar->currentMessage()));
     }
 
     // The window opens as wide as the bar's prompts and key panes need: not mapped narrower and

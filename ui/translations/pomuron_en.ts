@@ -194,6 +194,10 @@
         <source>「%1」はかなにできません</source>
         <translation>“%1” cannot be converted to kana</translation>
     </message>
+    <message>
+        <source>%1 文字目「%2」はかなにできません</source>
+        <translation>Character %1, “%2”, cannot be converted to kana</translation>
+    </message>
 </context>
 <context>
     <name>StatusPanes</name>
@@ -505,12 +509,12 @@
         <translation>Vary</translation>
     </message>
     <message>
-        <source>ローマ字入力(&amp;J)</source>
-        <translation>&amp;Romaji Input</translation>
+        <source>ローマ字入力(&amp;J)	Ctrl+J</source>
+        <translation>&amp;Romaji Input	Ctrl+J</translation>
     </message>
     <message>
-        <source>英字キーで打ったローマ字をかなにする</source>
-        <translation>Turn romaji typed on the letter keys into kana</translation>
+        <source>英字キーで打ったローマ字をかなにする (Ctrl+J)</source>
+        <translation>Turn romaji typed on the letter keys into kana (Ctrl+J)</translation>
     </message>
     <message>
         <source>ローマ字入力</source>
@@ -634,6 +638,14 @@
     <message>
         <source>かなで書いた擬音を効果音にするプログラム</source>
         <translation>Turns a kana sound word into a sound effect</translation>
+    </message>
+    <message>
+        <source>Pomuron →「ローマ字入力」でかなに</source>
+        <translation>Pomuron → Romaji Input makes them kana</translation>
+    </message>
+    <message>
+        <source>オンにする</source>
+        <translation>Turn On</translation>
     </message>
 </context>
 </TS>
