@@ -25,6 +25,8 @@ public:
     bool CanGoBack() const { return CanExplore() && history.CanGoBack(); }
     bool CanGoForward() const { return CanExplore() && history.CanGoForward(); }
     bool CanExplore() const;
+    // A variation needs a sound to vary: a text that decodes. A suggestion brings its own text.
+    bool CanVary() const;
 
     void GoBack();
     void GoForward();
@@ -34,7 +36,7 @@ public:
     SettingsHistory& History() { return history; }
 
 signals:
-    // Whether back, forward and the suggestions can be used may have changed.
+    // Whether back, forward, the suggestions and the variations can be used may have changed.
     void StatesChanged();
 
 private:

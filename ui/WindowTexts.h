@@ -19,6 +19,8 @@ inline constexpr char CannotMakeSound[] = QT_TRANSLATE_NOOP("text", "擬音を�
 inline constexpr char CannotRenderSettings[] = QT_TRANSLATE_NOOP("text", "この設定では擬音を作成できません");
 inline constexpr char CannotUseCharacter[] = QT_TRANSLATE_NOOP("text", "この文字は使えません");
 inline constexpr char TextTooLong[] = QT_TRANSLATE_NOOP("text", "これ以上入力できません");
+// ゆらす's prompt while it is disabled: there is no sound to vary.
+inline constexpr char CannotVary[] = QT_TRANSLATE_NOOP("text", "擬音を作成できない文字列はゆらせません");
 inline constexpr char Untitled[] = QT_TRANSLATE_NOOP("text", "無題");
 inline constexpr char SaveChanges[] = QT_TRANSLATE_NOOP("text", "%1 への変更を保存しますか?");
 inline constexpr char UnexpectedFileFormat[] = QT_TRANSLATE_NOOP("text", "予期しないﾌｧｲﾙ形式です。");

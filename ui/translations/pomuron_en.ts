@@ -618,5 +618,9 @@
         <source>かなで書いた擬音を効果音にするプログラム</source>
         <translation>Turns a kana sound word into a sound effect</translation>
     </message>
+    <message>
+        <source>擬音を作成できない文字列はゆらせません</source>
+        <translation>There is nothing to vary: this text cannot be made into a sound</translation>
+    </message>
 </context>
 </TS>
