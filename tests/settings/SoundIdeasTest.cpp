@@ -35,15 +35,19 @@ std::string PitchOutOfHearing(const SynthSettings& s) {
     if (!sequence)
         return "the text does not decode";
     const RenderParams params = MakeRenderParams(s, 0);
-    // One set of curves, cleared each time: fresh pages for every check would cost most of the test.
+    // The two curves that the question needs, as the render draws them, cleared each time: fresh
+    // pages for every check would cost most of the test.
     static SoundCurves curves;
-    for (TimeCurve* curve : {&curves.amplitude, &curves.pitch, &curves.waveform, &curves.onset})
-        curve->Clear();
-    DrawCurves(*sequence, params.pitchFactor, params.intonationFactor, curves);
+    curves.amplitude.Clear();
+    curves.pitch.Clear();
+    DrawAmplitudeCurve(*sequence, curves.amplitude);
+    DrawPitchCurve(*sequence, params.pitchFactor, params.intonationFactor, curves.pitch);
     const double highest = 0.45 * (s.rateIndex == 0 ? 11025 : s.rateIndex == 1 ? 22050 : 44100);
+    const double* amplitude = curves.amplitude.Points();
+    const double* pitch = curves.pitch.Points();
     for (int i = 0; i < kCurvePoints; ++i) {
-        const double hz = curves.pitch.Point(i);
-        if (curves.amplitude.Point(i) > 0.0 && !(hz > 40.0 && hz < highest))
+        const double hz = pitch[i];
+        if (amplitude[i] > 0.0 && !(hz > 40.0 && hz < highest))
             return "point " + std::to_string(i) + ": " + std::to_string(hz) + " Hz";
     }
     return {};
