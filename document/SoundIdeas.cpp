@@ -24,7 +24,8 @@ public:
 
 constexpr int kLongestSuggestionMs = 3000;
 constexpr int kTextChangePercent = 40;
-// Below this a tone is felt more than heard; above 0.45 of the rate it cannot be carried at all.
+// Below 40 Hz a tone is felt more than heard; a rate carries nothing above half of itself, and
+// close to that half only badly.
 constexpr double kLowestHeardHz = 40.0;
 constexpr double kHighestHeardPartOfRate = 0.45;
 

@@ -12,10 +12,10 @@ class DocumentFlow;
 
 // Exploring sounds: back and forward through the settings history (前の設定に戻る, 次の設定に進む),
 // a suggested word with settings of its own (おまかせ) and a small variation of the current sound
-// (ゆらす). Each committed change that the form reports is a step of the history; New and Open
-// start a fresh one. A step back or forward, a suggestion and a variation put the whole record
-// into the document, mark it modified and show it in the form, which renders it (and plays it
-// when play-immediately is on).
+// (ゆらす), which waits for a text that decodes. Each committed change that the form reports is a step of the
+// history; New and Open start a fresh one. A step back or forward, a suggestion and a variation put the whole
+// record into the document, mark it modified and show it in the form, which renders it (and plays it when
+// play-immediately is on).
 class SoundExplorer : public QObject {
     Q_OBJECT
 public:
