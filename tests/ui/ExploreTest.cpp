@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <cstdlib>
 #include <cstring>
 
@@ -259,6 +260,13 @@ private slots:
         QTest::mouseMove(menu, menu->actionGeometry(vary).center());
         QTRY_COMPARE(Frame().statusBar()->currentMessage(), Utf8("擬音を作成できない文字列はゆらせません"));
         menu->hide();
+        // And on the toolbar.
+        QToolBar* bar = Frame().ToolBar();
+        QWidget* button = bar->widgetForAction(vary);
+        QVERIFY(button && !button->isEnabled());
+        QTest::mouseMove(bar->widgetForAction(suggest));
+        QTest::mouseMove(button);
+        QTRY_COMPARE(Frame().statusBar()->currentMessage(), Utf8("擬音を作成できない文字列はゆらせません"));
 
         // Its key changes nothing.
         const SynthSettings typed = Doc().Settings();
