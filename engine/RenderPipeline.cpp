@@ -43,15 +43,23 @@ bool Refuse(const RenderParams& params, std::string& reason) {
 }  // namespace
 
 bool DrawCurves(KanaSequence& sequence, double pitchFactor, double intonationFactor, SoundCurves& curves) {
-    PitchReader pitchReader;
-    pitchReader.SetPitchFactor(pitchFactor);
-    pitchReader.SetIntonationFactor(intonationFactor);
     // All four walk the same machine over the same codes, so they accept or reject alike.
     bool accepted = AmplitudeReader().Run(sequence, curves.amplitude);
     WaveformReader().Run(sequence, curves.waveform);
     OnsetReader().Run(sequence, curves.onset);
-    pitchReader.Run(sequence, curves.pitch);
+    DrawPitchCurve(sequence, pitchFactor, intonationFactor, curves.pitch);
     return accepted;
+}
+
+bool DrawAmplitudeCurve(KanaSequence& sequence, TimeCurve& amplitude) {
+    return AmplitudeReader().Run(sequence, amplitude);
+}
+
+bool DrawPitchCurve(KanaSequence& sequence, double pitchFactor, double intonationFactor, TimeCurve& pitch) {
+    PitchReader pitchReader;
+    pitchReader.SetPitchFactor(pitchFactor);
+    pitchReader.SetIntonationFactor(intonationFactor);
+    return pitchReader.Run(sequence, pitch);
 }
 
 RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave, SoundCurves* curvesOut) {

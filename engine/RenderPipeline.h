@@ -28,6 +28,10 @@ struct RenderParams {
 // Runs the four readers over the sequence, in the render's order. False when the reading machine
 // rejected the text part-way: each curve is then drawn up to the same kana and silent after it.
 bool DrawCurves(KanaSequence& sequence, double pitchFactor, double intonationFactor, SoundCurves& curves);
+// Two of the four alone, exactly as DrawCurves draws them, each into a freshly constructed curve
+// of kCurvePoints points: for questions about the sound that need no render.
+bool DrawAmplitudeCurve(KanaSequence& sequence, TimeCurve& amplitude);
+bool DrawPitchCurve(KanaSequence& sequence, double pitchFactor, double intonationFactor, TimeCurve& pitch);
 
 // Limits on sounds that only a document file can ask for; the controls stay far below.
 inline constexpr double kMaxRenderSeconds = 600.0;

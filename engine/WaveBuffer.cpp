@@ -66,6 +66,10 @@ std::uint8_t* TakeBlock(std::size_t size, std::size_t& capacity) {
 
 }  // namespace
 
+int WaveBuffer::RateHz(int rateIndex) {
+    return rateIndex >= 0 && rateIndex <= 2 ? kRatesHz[rateIndex] : kRatesHz[0];
+}
+
 void WaveBuffer::ImageRelease::operator()(std::uint8_t* block) const {
     if (capacity >= kSpareFromBytes) {
         Spare& spare = TheSpare();
@@ -88,7 +92,7 @@ void WaveBuffer::Reset() {
 }
 
 void WaveBuffer::Configure(double seconds, int rateIndex, int bytes, double volume) {
-    sampleRate = rateIndex >= 0 && rateIndex <= 2 ? kRatesHz[rateIndex] : kRatesHz[0];
+    sampleRate = RateHz(rateIndex);
     bytesPerSample = bytes;
     volumeFactor = volume;
     double count = sampleRate * seconds;

@@ -26,6 +26,8 @@ public:
     void Reset();
     // Rate index 0, 1, 2 = 11025, 22050, 44100 Hz; any other index 11025 Hz. Traces the format.
     void Configure(double lengthSeconds, int rateIndex, int bytesPerSample, double volumeFactor);
+    // The sample rate that Configure gives a rate index.
+    static int RateHz(int rateIndex);
     // Allocates the image and writes its header; 1 on success. 0, with no image, for a
     // configuration that cannot be encoded (bytes per sample not 1 or 2), which the render
     // pipeline refuses before it gets here.

@@ -22,6 +22,9 @@ public:
     // Scales all points so that the largest equals peak; a curve without a positive point stays as it is.
     void Normalise(double peak);
 
+    // Every point back to 0.0, as after construction (without writing the points now).
+    void Clear() { stored = 0; }
+
     int Count() const { return count; }
     double Point(int i) const { return i < stored ? points[i] : 0.0; }
     // All count points, for reading many at once.

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -133,7 +134,8 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
 
 QStringList CMainFrame::StatusTexts() const {
     QStringList texts{text::Tr(text::CannotMakeSound), text::Tr(text::CannotRenderSettings),
-                      text::Tr(text::CannotUseCharacter), text::Tr(text::TextTooLong)};
+                      text::Tr(text::CannotUseCharacter), text::Tr(text::TextTooLong),
+                      text::Tr(text::CannotVary)};
     for (const CommandSpec& spec : AllSpecs())
         texts << Translated(spec.prompt);
     texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80)
@@ -164,6 +166,8 @@ void CMainFrame::RetranslateUi() {
     RetranslateSamples();
     status->OfferButton()->setText(text::Tr(text::TurnRomajiOn));
     status->OfferButton()->setToolTip(Translated(SpecOf(CommandId::RomajiInput).prompt));
+    if (explorer)
+        ShowVaryState();
     status->SetTexts(StatusTexts(), text::Tr(text::RomajiOffer));
     if (isVisible())
         status->HoldRoom();
@@ -227,6 +231,7 @@ void CMainFrame::CreateMenus() {
     for (const MenuSpec& spec : Menus()) {
         QMenu* menu = menuBar()->addMenu(QString());
         menus.append(menu);
+        menu->installEventFilter(this);
         for (CommandId id : spec.items) {
             if (id == kSeparator) {
                 menu->addSeparator();
@@ -457,7 +462,36 @@ void CMainFrame::UpdateActionStates() {
     Action(CommandId::HistoryBack)->setEnabled(explorer->CanGoBack());
     Action(CommandId::HistoryForward)->setEnabled(explorer->CanGoForward());
     Action(CommandId::Suggest)->setEnabled(explorer->CanExplore());
-    Action(CommandId::Vary)->setEnabled(explorer->CanExplore());
+    ShowVaryState();
+}
+
+void CMainFrame::ShowVaryState() {
+    // Disabled for a text that makes no sound, with a prompt that says so rather than what it would
+    // do; an empty text needs no telling.
+    QAction* vary = Action(CommandId::Vary);
+    vary->setEnabled(explorer->CanVary());
+    const bool noSound = explorer->CanExplore() && !explorer->CanVary() && doc.GetText()[0] != '\0';
+    vary->setStatusTip(noSound ? text::Tr(text::CannotVary) : Translated(SpecOf(CommandId::Vary).prompt));
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A menu shows no prompt for a disabled item, but ゆらす's then says why it is disabled. Shown
+    // once the menu has handled the move, which clears the prompt of the item left.
+    if (event->type() == QEvent::MouseMove) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        QAction* vary = Action(CommandId::Vary);
+        if (menu && !vary->isEnabled() &&
+            menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == vary) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, menu, vary] {
+                    if (menu->isVisible())
+                        vary->showStatusText(this);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateTitle() {

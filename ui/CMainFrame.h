@@ -59,6 +59,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -72,6 +73,7 @@ private:
     void ConnectCommands();
     void ConnectView();
     void UpdateActionStates();
+    void ShowVaryState();
     void UpdateTitle();
     void RebuildRecentMenu();
     void BuildSamplesMenu();

@@ -25,6 +25,10 @@ bool SoundExplorer::CanExplore() const {
     return !view.Sound().IsExporting();
 }
 
+bool SoundExplorer::CanVary() const {
+    return CanExplore() && doc.IsTextValid();
+}
+
 void SoundExplorer::GoBack() {
     if (CanGoBack())
         history.GoBack();
@@ -43,7 +47,7 @@ void SoundExplorer::Suggest() {
 }
 
 void SoundExplorer::Vary() {
-    if (!CanExplore())
+    if (!CanVary())
         return;
     Apply(VarySound(doc.Settings(), generator));
     history.Record(doc.Settings(), SettingsHistory::Kind::Variation);

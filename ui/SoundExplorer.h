@@ -12,10 +12,10 @@ class DocumentFlow;
 
 // Exploring sounds: back and forward through the settings history (前の設定に戻る, 次の設定に進む),
 // a suggested word with settings of its own (おまかせ) and a small variation of the current sound
-// (ゆらす). Each committed change that the form reports is a step of the history; New and Open
-// start a fresh one. A step back or forward, a suggestion and a variation put the whole record
-// into the document, mark it modified and show it in the form, which renders it (and plays it
-// when play-immediately is on).
+// (ゆらす), which waits for a text that decodes. Each committed change that the form reports is a step of the
+// history; New and Open start a fresh one. A step back or forward, a suggestion and a variation put the whole
+// record into the document, mark it modified and show it in the form, which renders it (and plays it when
+// play-immediately is on).
 class SoundExplorer : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +25,8 @@ public:
     bool CanGoBack() const { return CanExplore() && history.CanGoBack(); }
     bool CanGoForward() const { return CanExplore() && history.CanGoForward(); }
     bool CanExplore() const;
+    // A variation needs a sound to vary: a text that decodes. A suggestion brings its own text.
+    bool CanVary() const;
 
     void GoBack();
     void GoForward();
@@ -34,7 +36,7 @@ public:
     SettingsHistory& History() { return history; }
 
 signals:
-    // Whether back, forward and the suggestions can be used may have changed.
+    // Whether back, forward, the suggestions and the variations can be used may have changed.
     void StatesChanged();
 
 private:

@@ -23,6 +23,8 @@ inline constexpr char TextTooLong[] = QT_TRANSLATE_NOOP("text", "これ以上入
 // button that turns it on.
 inline constexpr char RomajiOffer[] = QT_TRANSLATE_NOOP("text", "Pomuron →「ローマ字入力」でかなに");
 inline constexpr char TurnRomajiOn[] = QT_TRANSLATE_NOOP("text", "オンにする");
+// ゆらす's prompt while it is disabled: there is no sound to vary.
+inline constexpr char CannotVary[] = QT_TRANSLATE_NOOP("text", "擬音を作成できない文字列はゆらせません");
 inline constexpr char Untitled[] = QT_TRANSLATE_NOOP("text", "無題");
 inline constexpr char SaveChanges[] = QT_TRANSLATE_NOOP("text", "%1 への変更を保存しますか?");
 inline constexpr char UnexpectedFileFormat[] = QT_TRANSLATE_NOOP("text", "予期しないﾌｧｲﾙ形式です。");

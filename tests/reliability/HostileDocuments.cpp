@@ -147,6 +147,21 @@ std::vector<HostileDocument> HostileDocuments() {
                             SoundOf(field.name, odd.value), s});
         }
     }
+
+    // Several at once, with no length for the open to derive the scale from again: the scale stays
+    // as stored, and a variation must not add to any of the three as they are.
+    for (std::int32_t extreme : {INT_MAX, INT_MIN}) {
+        const std::int32_t opposite = extreme == INT_MAX ? INT_MIN : INT_MAX;
+        SynthSettings s = base;
+        s.lengthScale = extreme;
+        s.lengthMs = 0;
+        s.intonation = opposite;
+        s.pitch = opposite;
+        rows.push_back({"lengthScale, intonation, pitch",
+                        std::to_string(extreme) + ", " + std::to_string(opposite) + ", " +
+                            std::to_string(opposite) + " (lengthMs 0)",
+                        StoreDocument(s), Expect::Sound, s});
+    }
     return rows;
 }
 

@@ -32,7 +32,8 @@ SynthSettings BaseDocument();
 
 // Wrong magic, version 1, cut short at every byte offset of the base file, texts of 84 and more
 // bytes, a text without NUL, 0 bytes; the longest text; and each of the eight integers at a
-// negative, a huge, the least and the greatest 32-bit value.
+// negative, a huge, the least and the greatest 32-bit value; the per-kana scale, the intonation and
+// the pitch at the ends of the 32-bit range together, with no length.
 std::vector<HostileDocument> HostileDocuments();
 
 // The record as the window holds it once the view has refreshed after the open: the text decoded

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,43 @@ std::string Utf8(const char* cp932) {
 int KanaCount(const char* cp932) {
     auto sequence = KanaDecoder().Decode(cp932);
     return sequence ? sequence->Count() : -1;
+}
+
+SynthSettings WithPitch(SynthSettings s, int pitch) {
+    s.pitch = pitch;
+    return s;
+}
+
+// Where the engine's curves for these settings are heard (amplitude above 0), the first point whose
+// pitch is not above 40 Hz and below 0.45 of the sample rate, as "point i: x Hz"; empty when none.
+std::string PitchOutOfHearing(const SynthSettings& s) {
+    auto sequence = KanaDecoder().Decode(s.text);
+    if (!sequence)
+        return "the text does not decode";
+    const RenderParams params = MakeRenderParams(s, 0);
+    // The two curves that the question needs, as the render draws them, cleared each time: fresh
+    // pages for every check would cost most of the test.
+    static SoundCurves curves;
+    curves.amplitude.Clear();
+    curves.pitch.Clear();
+    DrawAmplitudeCurve(*sequence, curves.amplitude);
+    DrawPitchCurve(*sequence, params.pitchFactor, params.intonationFactor, curves.pitch);
+    const double highest = 0.45 * (s.rateIndex == 0 ? 11025 : s.rateIndex == 1 ? 22050 : 44100);
+    const double* amplitude = curves.amplitude.Points();
+    const double* pitch = curves.pitch.Points();
+    for (int i = 0; i < kCurvePoints; ++i) {
+        const double hz = pitch[i];
+        if (amplitude[i] > 0.0 && !(hz > 40.0 && hz < highest))
+            return "point " + std::to_string(i) + ": " + std::to_string(hz) + " Hz";
+    }
+    return {};
+}
+
+// The length as the slider can show it: a whole number of kana lengths from 50 to 450 ms.
+bool LengthOnTheSlider(const SynthSettings& s) {
+    const int kana = KanaCount(s.text);
+    return s.lengthManual == 0 && s.lengthScale >= 0 && s.lengthScale <= 100 &&
+           s.lengthMs == (4 * s.lengthScale + 50) * kana;
 }
 
 // The loudest sample of a 16-bit render.
@@ -45,7 +83,10 @@ TEST(SuggestSound, TenThousandSuggestionsAreHeardWithSettingsInRange) {
             EXPECT_TRUE(s.lengthMs <= 3000 || s.lengthScale == 0) << s.lengthMs;
             EXPECT_EQ(s.lengthManual, 0);
             EXPECT_TRUE(s.intonation >= 0 && s.intonation <= 100);
-            EXPECT_TRUE(s.pitch >= 20 && s.pitch <= 90);
+            // 20 to 90, unless no pitch there lets the whole sound be heard at its rate.
+            EXPECT_TRUE((s.pitch >= 20 && s.pitch <= 90) || !IsHeardThroughout(WithPitch(s, 20)))
+                << Utf8(s.text) << " at pitch " << s.pitch;
+            EXPECT_TRUE(s.pitch >= 0 && s.pitch <= 100);
             EXPECT_TRUE(s.volume >= 60 && s.volume <= 100);
             EXPECT_TRUE(s.bitsIndex == 0 || s.bitsIndex == 1);
             EXPECT_TRUE(s.rateIndex >= 0 && s.rateIndex <= 2);
@@ -62,6 +103,40 @@ TEST(SuggestSound, TenThousandSuggestionsAreHeardWithSettingsInRange) {
             ASSERT_GT(Peak(wave), 300) << Utf8(s.text);
         }
     }
+}
+
+// Ten thousand suggestions at each rate, and from each a walk of variations (ten steps, then the
+// next suggestion), with every point of their pitch curves inside hearing at their own rate.
+TEST(SuggestSound, SuggestionsAndVariationsStayWithinHearingAtEveryRate) {
+    constexpr int kEach = 10000;
+    int suggested[3] = {}, moved = 0;
+    SynthSettings walk[3] = {};
+    WordGenerator generator(2024);
+    while (suggested[0] < kEach || suggested[1] < kEach || suggested[2] < kEach) {
+        const SynthSettings s = SuggestSound(generator);
+        ASSERT_TRUE(s.rateIndex >= 0 && s.rateIndex <= 2);
+        int& count = suggested[s.rateIndex];
+        if (count == kEach)
+            continue;
+        ASSERT_EQ(PitchOutOfHearing(s), "") << Utf8(s.text) << " pitch " << s.pitch << " intonation "
+                                            << s.intonation << " rate " << s.rateIndex;
+        ASSERT_TRUE(LengthOnTheSlider(s)) << Utf8(s.text) << " " << s.lengthMs;
+        moved += s.pitch < 20;
+
+        SynthSettings& from = walk[s.rateIndex];
+        if (count % 10 == 0)
+            from = s;
+        const SynthSettings v = VarySound(from, generator);
+        ASSERT_EQ(PitchOutOfHearing(v), "")
+            << Utf8(from.text) << " pitch " << from.pitch << " -> " << Utf8(v.text) << " pitch " << v.pitch
+            << " intonation " << v.intonation << " rate " << v.rateIndex;
+        ASSERT_TRUE(LengthOnTheSlider(v)) << Utf8(v.text) << " " << v.lengthMs;
+        ASSERT_FALSE(SameSettings(v, from));
+        from = v;
+        ++count;
+    }
+    // Words such as サッ at 11025 Hz are heard only below pitch 20; they are still suggested.
+    EXPECT_GT(moved, 0);
 }
 
 TEST(SuggestSound, SomeWithTheirOwnSettingsAreHeardToo) {
@@ -121,6 +196,72 @@ TEST(VarySound, MovesLengthIntonationAndPitchALittleAndKeepsTheRest) {
     }
     EXPECT_GT(textChanged, 120);  // with some chance, not always
     EXPECT_LT(textChanged, 480);
+}
+
+// A sound that cannot be heard throughout at its rate is moved to the nearest pitch that is;
+// where no pitch is, it still changes.
+TEST(VarySound, ASoundOutOfHearingIsBroughtIntoIt) {
+    struct Case {
+        const char* text;
+        int pitch, rateIndex;
+        int lowest, highest;  // the pitch a variation may end at
+    } const cases[] = {
+        // さ is 20000 Hz at pitch 50: at 11025 Hz only pitch 12 and below are carried.
+        {"さ", 50, 0, 0, 12},
+        {"さ", 100, 2, 39, 49},
+        // ぶ is 87.5 Hz at pitch 50: pitch 22 and below are too low.
+        {"ぶ", 0, 2, 23, 33},
+        {"ぴゅーん", 2, 1, 2, 12},
+    };
+    WordGenerator generator(8);
+    for (const Case& c : cases) {
+        SynthSettings start = Sound(c.text, 50, 50, c.pitch, 100);
+        start.rateIndex = c.rateIndex;
+        for (int i = 0; i < 20; ++i) {
+            // The text stays, or no longer is this one.
+            SynthSettings v = VarySound(start, generator);
+            EXPECT_EQ(PitchOutOfHearing(v), "") << c.text;
+            if (std::strcmp(v.text, start.text) == 0) {
+                EXPECT_TRUE(v.pitch >= c.lowest && v.pitch <= c.highest) << c.text << " " << v.pitch;
+            }
+        }
+    }
+    // ブサ at 11025 Hz: ぶ needs a pitch that makes さ too high; the variation changes all the same.
+    SynthSettings start = Sound("ブサ", 50, 50, 50, 100);
+    start.rateIndex = 0;
+    EXPECT_FALSE(SameSettings(VarySound(start, generator), start));
+}
+
+// A document file may hold any 32-bit value; the variation starts from the controls' ranges
+// (and adds nothing to a value beyond them).
+TEST(VarySound, StoredValuesBeyondTheControlsAreBroughtWithinThemFirst) {
+    WordGenerator generator(4);
+    SynthSettings start = Sound("ぽん", 50, 50, 50, 100);
+    start.lengthScale = INT_MAX;
+    start.lengthMs = 0;
+    start.intonation = INT_MIN;
+    start.pitch = INT_MIN;
+    for (int i = 0; i < 50; ++i) {
+        SynthSettings v = VarySound(start, generator);
+        EXPECT_TRUE(v.lengthScale >= 90 && v.lengthScale <= 100) << v.lengthScale;
+        EXPECT_TRUE(v.intonation >= 0 && v.intonation <= 10) << v.intonation;
+        // A neighbour such as ぼん may need a higher pitch to be heard.
+        if (std::strcmp(v.text, start.text) == 0) {
+            EXPECT_TRUE(v.pitch >= 0 && v.pitch <= 10) << v.pitch;
+        }
+        EXPECT_TRUE(LengthOnTheSlider(v)) << v.lengthMs;
+        EXPECT_EQ(PitchOutOfHearing(v), "");
+    }
+    start.lengthScale = INT_MIN;
+    start.intonation = INT_MAX;
+    start.pitch = INT_MAX;
+    for (int i = 0; i < 50; ++i) {
+        SynthSettings v = VarySound(start, generator);
+        EXPECT_TRUE(v.lengthScale >= 0 && v.lengthScale <= 10) << v.lengthScale;
+        EXPECT_TRUE(v.intonation >= 90 && v.intonation <= 100) << v.intonation;
+        EXPECT_TRUE(v.pitch >= 90 && v.pitch <= 100) << v.pitch;
+        EXPECT_EQ(PitchOutOfHearing(v), "");
+    }
 }
 
 TEST(VarySound, ATextWithoutKanaKeepsItsTextAndLength) {

@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <cstdlib>
 #include <cstring>
 
@@ -230,6 +233,62 @@ private slots:
         Frame().Action(CommandId::HistoryBack)->trigger();
         QVERIFY(SameSettings(Doc().Settings(), typed));
         QCOMPARE(Text(), Utf8("ぽん"));
+    }
+
+    // ゆらす has nothing to vary in a text that makes no sound; おまかせ brings a text of its own.
+    void varyWaitsForATextThatSounds() {
+        QAction* vary = Frame().Action(CommandId::Vary);
+        QAction* suggest = Frame().Action(CommandId::Suggest);
+        const QString prompt = vary->statusTip();
+        QVERIFY(!vary->isEnabled());  // the new document's empty text
+        TypeKeys(&TextBox(), QStringLiteral("abc"));
+        QVERIFY(!Doc().IsTextValid());
+        QVERIFY(!vary->isEnabled());
+        QVERIFY(suggest->isEnabled());
+        QCOMPARE(vary->statusTip(), Utf8("擬音を作成できない文字列はゆらせません"));
+
+        // Hovered in its menu, the disabled item says why.
+        QMenu* menu = nullptr;
+        for (QAction* a : Frame().menuBar()->actions())
+            if (a->menu() && a->menu()->actions().contains(vary))
+                menu = a->menu();
+        QVERIFY(menu);
+        menu->popup(Frame().mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseMove(menu, menu->actionGeometry(suggest).center());
+        QTRY_COMPARE(Frame().statusBar()->currentMessage(), suggest->statusTip());
+        QTest::mouseMove(menu, menu->actionGeometry(vary).center());
+        QTRY_COMPARE(Frame().statusBar()->currentMessage(), Utf8("擬音を作成できない文字列はゆらせません"));
+        menu->hide();
+        // And on the toolbar.
+        QToolBar* bar = Frame().ToolBar();
+        QWidget* button = bar->widgetForAction(vary);
+        QVERIFY(button && !button->isEnabled());
+        QTest::mouseMove(bar->widgetForAction(suggest));
+        QTest::mouseMove(button);
+        QTRY_COMPARE(Frame().statusBar()->currentMessage(), Utf8("擬音を作成できない文字列はゆらせません"));
+
+        // Its key changes nothing.
+        const SynthSettings typed = Doc().Settings();
+        Press(&TextBox(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        Explorer().Vary();
+        QVERIFY(SameSettings(Doc().Settings(), typed));
+        QCOMPARE(Text(), QStringLiteral("abc"));
+
+        // A suggestion replaces the text, and the variation may follow.
+        Press(&TextBox(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(Doc().IsTextValid());
+        QVERIFY(vary->isEnabled());
+        QCOMPARE(vary->statusTip(), prompt);
+        QCOMPARE(prompt, Utf8("今の音を少しだけ変える"));
+        Press(&TextBox(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(History().StepCount(), 3);  // the typing, the suggestion, the variation
+
+        // Back to the typed text: disabled again.
+        Frame().Action(CommandId::HistoryBack)->trigger();
+        Frame().Action(CommandId::HistoryBack)->trigger();
+        QCOMPARE(Text(), QStringLiteral("abc"));
+        QVERIFY(!vary->isEnabled());
     }
 
     void suggestionsPlayWhenPlayImmediatelyIsOn() {

@@ -36,6 +36,22 @@ QString Describe(const SynthSettings& s) {
         .arg(s.rateIndex);
 }
 
+// ゆらす on the document as it loaded: a text that makes no sound leaves it disabled; otherwise
+// the varied values lie within the controls, whatever the file held.
+void VaryWithinTheControls() {
+    QAction* vary = Frame().Action(CommandId::Vary);
+    if (!Doc().IsTextValid()) {
+        QVERIFY(!vary->isEnabled());
+        return;
+    }
+    QVERIFY(vary->isEnabled());
+    vary->trigger();
+    const SynthSettings& v = Doc().Settings();
+    for (int value : {v.lengthScale, v.intonation, v.pitch})
+        QVERIFY2(value >= 0 && value <= 100, qPrintable(Describe(v)));
+    QVERIFY2(v.lengthMs == (4 * v.lengthScale + 50) * Doc().GetKanaCount(), qPrintable(Describe(v)));
+}
+
 }  // namespace
 
 class HostileDocumentTest : public QObject {
@@ -117,6 +133,7 @@ private slots:
                      qPrintable(status));
             outcome += "status \"" + status.toStdString() + "\"; Play disabled";
         }
+        VaryWithinTheControls();
         table.Add(row, outcome);
     }
 

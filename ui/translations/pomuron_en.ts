@@ -647,5 +647,9 @@
         <source>オンにする</source>
         <translation>Turn On</translation>
     </message>
+    <message>
+        <source>擬音を作成できない文字列はゆらせません</source>
+        <translation>There is nothing to vary: this text cannot be made into a sound</translation>
+    </message>
 </context>
 </TS>
