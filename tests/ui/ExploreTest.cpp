@@ -280,7 +280,7 @@ private slots:
         QVERIFY(Doc().IsTextValid());
         QVERIFY(vary->isEnabled());
         QCOMPARE(vary->statusTip(), prompt);
-        QCOMPARE(prompt, Utf8("今の音を少しだけ変える"));
+        QCOMPARE(prompt, Utf8("編集中の擬音を少しだけ変える"));
         Press(&TextBox(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(History().StepCount(), 3);  // the typing, the suggestion, the variation
 
