@@ -69,11 +69,12 @@ void StatusPanes::SetTexts(const QStringList& texts) {
     // The bar leaves 6 pixels before a prompt and 2 before the first indicator.
     messagePane->setMinimumWidth(widest + 8);
     for (const Indicator& i : indicators) {
-        i.pane->setText(QCoreApplication::translate("StatusPanes", i.label));
+        const QString label = QCoreApplication::translate("StatusPanes", i.label);
         i.pane->setMinimumWidth(std::max(i.pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")),
-                                         i.pane->fontMetrics().horizontalAdvance(i.pane->text())) +
+                                         i.pane->fontMetrics().horizontalAdvance(label)) +
                                 12);
     }
+    UpdateIndicators();
 }
 
 void StatusPanes::SetMessage(const QString& message) {
@@ -90,9 +91,15 @@ void StatusPanes::HoldRoom() {
 }
 
 void StatusPanes::UpdateIndicators() {
-    // A lock that is off, or whose state the platform does not tell, is shown grayed.
-    for (const Indicator& i : indicators)
-        i.pane->setEnabled(keyLocks.Query(i.lock) == KeyLockState::State::On);
+    // A lock that is off is shown grayed. One whose state the window system does not tell stays
+    // blank: grayed, it would say "off" where the lock may well be on.
+    for (const Indicator& i : indicators) {
+        const KeyLockState::State state = keyLocks.Query(i.lock);
+        i.pane->setText(state == KeyLockState::State::Unknown
+                            ? QString()
+                            : QCoreApplication::translate("StatusPanes", i.label));
+        i.pane->setEnabled(state == KeyLockState::State::On);
+    }
 }
 
 void StatusPanes::timerEvent(QTimerEvent* event) {

@@ -327,7 +327,11 @@ private slots:
         for (const char* name : {"indicatorKana", "indicatorCaps", "indicatorNum", "indicatorScroll"}) {
             panes << Child<QLabel>(name)->text();
         }
-        QCOMPARE(panes, (QStringList{Utf8("ｶﾅ"), "CAP", "NUM", "SCRL"}));
+        // Offscreen no keyboard tells its locks: the panes keep their room and stay blank, where
+        // a grayed name would claim the lock is off.
+        QCOMPARE(panes, (QStringList{"", "", "", ""}));
+        QVERIFY(Child<QLabel>("indicatorCaps")->width() >=
+                Child<QLabel>("indicatorCaps")->fontMetrics().horizontalAdvance("CAP"));
         TypeKeys(&TextBox(), QStringLiteral("a"));  // a text that is no sound: its message shows
         QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
 
