@@ -205,6 +205,10 @@ void CMainFrame::CreateActions() {
         }
         action->setShortcuts(keys);
         action->setCheckable(spec.checkable);
+        // A menu draws a checkable item's image in place of its check mark (the check then shows
+        // only as a faint frame round the image): in a menu such an item shows its check, as
+        // every other checkable item does; toolbars and buttons keep the image.
+        action->setIconVisibleInMenu(!spec.checkable);
         action->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(spec.id)));
         actions.insert(spec.id, action);
         // Keys reach the window's actions wherever the focus is, in a menu or not.

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -320,6 +321,43 @@ private slots:
             QVERIFY2(!image.isNull(), name);
             QVERIFY2(Drawn(image), name);
         }
+    }
+
+    // すぐに再生する has an image, ローマ字入力 none: in the menu both show the same check box,
+    // with the check when on, and not the image in a faint frame.
+    void checkableItemWithAnImageShowsItsCheckInTheMenu() {
+        ReplaceText(Utf8("ぽん"));  // すぐに再生する is enabled for a text that sounds
+        QAction* playImmediately = Frame().Action(CommandId::PlayImmediately);
+        QAction* romaji = Frame().Action(CommandId::RomajiInput);
+        QMenu* menu = nullptr;
+        for (QObject* o : playImmediately->associatedObjects())
+            menu = menu ? menu : qobject_cast<QMenu*>(o);
+        QVERIFY(menu);
+        const bool romajiWas = romaji->isChecked();
+        const auto restore = qScopeGuard([&] {
+            menu->hide();
+            romaji->setChecked(romajiWas);
+        });
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(nullptr);
+        QVERIFY(playImmediately->isEnabled() && romaji->isEnabled());
+        // The check column of an item: a square at its left, narrower than the column.
+        auto checkColumn = [menu](QAction* a) {
+            const QRect item = menu->actionGeometry(a);
+            const int side = item.height() * 3 / 4;
+            return menu->grab(QRect(item.left(), item.top(), side, item.height())).toImage();
+        };
+        QList<QImage> shown[2];
+        for (bool checked : {false, true}) {
+            playImmediately->setChecked(checked);
+            romaji->setChecked(checked);
+            menu->repaint();
+            shown[checked] = {checkColumn(playImmediately), checkColumn(romaji)};
+        }
+        QVERIFY2(shown[true][0] != shown[false][0], "the check does not show");
+        QCOMPARE(shown[true][0], shown[true][1]);
+        QCOMPARE(shown[false][0], shown[false][1]);
     }
 
     void statusBarShowsPromptsOverTheMessagePane() {
