@@ -1,7 +1,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <thread>
 
 #include "CPomuronApp.h"
@@ -10,13 +12,94 @@
 
 namespace {
 
+// Qt's own options, which QApplication takes from the command line: those that take a value
+// (the next argument, or after "=") and those that stand alone.
+constexpr const char* kQtValueOptions[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "qwindowicon",
+                                           "qwindowtitle",
+                                           "session",
+                                           "display",
+                                           "geometry",
+                                           "title",
+                                           "icon",
+                                           "name",
+                                           "visual",
+                                           "style",
+                                           "stylesheet",
+                                           "qmljsdebugger",
+                                           "dialogs",
+                                           "fontengine"};
+constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "cmap"};
+// Ours, with whether they take a value.
+constexpr struct {
+    const char* name;
+    bool value;
+} kOwnOptions[] = {{"h", false}, {"help", false}, {"version", false}, {"lang", true}, {"trace", false}};
+
+bool Listed(const QString& name, std::span<const char* const> names) {
+    return std::ranges::any_of(names, [&](const char* n) { return name == QLatin1String(n); });
+}
+
+// The first argument that is an option neither ours nor Qt's, or nothing. "--" ends the options;
+// an option's value is skipped, whatever it looks like.
+std::optional<QString> UnknownOption(const QStringList& args) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--"))
+            return std::nullopt;
+        if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
+            continue;
+        QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        const bool inlineValue = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        bool takesValue = false;
+        if (Listed(name, kQtValueOptions)) {
+            takesValue = true;
+        } else if (const auto own = std::ranges::find_if(
+                       kOwnOptions, [&](const auto& o) { return name == QLatin1String(o.name); });
+                   own != std::end(kOwnOptions)) {
+            takesValue = own->value;
+        } else if (!Listed(name, kQtFlagOptions)) {
+            return a;
+        }
+        if (takesValue && !inlineValue)
+            ++i;
+    }
+    return std::nullopt;
+}
+
+// Whether Qt has a display to open, or a platform that needs none, as the environment and the
+// command line choose it (before "--"). Without one it would abort with a message of its own.
+bool DisplayChosen(const QStringList& args) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    }
+    for (qsizetype i = 1; i < args.size() && args[i] != QLatin1String("--"); ++i) {
+        for (const char* option : {"platform", "display"}) {
+            if (args[i] == QLatin1Char('-') + QLatin1String(option) ||
+                args[i] == QLatin1String("--") + QLatin1String(option))
+                return true;
+        }
+    }
+    return false;
+}
+
 // --help, --version and --lang, read before the window system starts, so that the first two
-// work without a display. Qt's own options (-platform and the like) are left to QApplication.
-// 0 to go on, or the exit code to end with.
+// work without a display. Qt's own options (-platform and the like) are left to QApplication;
+// any other is a usage error. 0 to go on, or the exit code to end with.
 int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& language) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> unknown = UnknownOption(args)) {
+        std::fprintf(stderr, "pomuron: unknown option '%s' (see pomuron --help)\n", qPrintable(*unknown));
+        return 2;
+    }
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("Turns a kana sound word into a sound effect."));
@@ -25,7 +108,11 @@ int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& lang
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("The window's language: ja or en."),
                                   QStringLiteral("ja|en"));
-    parser.addOptions({help, version, lang});
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Write the trace lines also when standard output is the systemd journal "
+                       "(a terminal, a pipe or a file always has them)."));
+    parser.addOptions({help, version, lang, trace});
     parser.addPositionalArgument(QStringLiteral("FILE.pmr"), QStringLiteral("The document to open."),
                                  QStringLiteral("[FILE.pmr]"));
     parser.parse(args);  // Qt's own options are unknown here: they are not errors
@@ -46,6 +133,10 @@ int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& lang
                          qPrintable(parser.value(lang)));
             return 2;
         }
+    }
+    if (!DisplayChosen(args)) {
+        std::fputs("pomuron: no display to show the window on; pomuron-cli works without one\n", stderr);
+        return 1;
     }
     return 0;
 }
