@@ -16,6 +16,7 @@
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CPomuronDoc.h"
+#include "CommandLine.h"
 #include "Cp932.h"
 #include "DeferredIcon.h"
 #include "DocumentFlow.h"
@@ -105,14 +106,16 @@ bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
     bool traceAsked = false;
     for (qsizetype i = 1; i < arguments.size() && file.isEmpty(); ++i) {
         const QByteArray& a = arguments[i];
-        if (options && a == "--") {
+        const commandline::Kind kind = options ? commandline::KindOf(a) : commandline::Kind::NotAnOption;
+        if (kind == commandline::Kind::EndOfOptions) {
             options = false;
-        } else if (options && (a == "--trace" || a == "-trace")) {
-            traceAsked = true;
-        } else if (options && (a == "--lang" || a == "-lang")) {
-            ++i;  // its value is no document (the parser in main takes one dash too)
-        } else if (!options || !a.startsWith('-')) {
+        } else if (kind == commandline::Kind::NotAnOption) {
             file = a;
+        } else {
+            traceAsked = traceAsked || commandline::NameOf(a) == "trace";
+            // Its value is no document: --lang's, or that of a Qt option the platform left.
+            if (commandline::ValueFollows(a))
+                ++i;
         }
     }
 

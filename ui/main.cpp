@@ -1,90 +1,46 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QCommandLineParser>
-#include <algorithm>
 #include <cstdio>
-#include <span>
 #include <thread>
 
 #include "CPomuronApp.h"
+#include "CommandLine.h"
 #include "PomuronVersion.h"
 #include "SoundOutput.h"
 
 namespace {
 
-// Qt's own options, which QApplication takes from the command line: those that take a value
-// (the next argument, or after "=") and those that stand alone.
-constexpr const char* kQtValueOptions[] = {"platform",
-                                           "platformpluginpath",
-                                           "platformtheme",
-                                           "plugin",
-                                           "qwindowgeometry",
-                                           "qwindowicon",
-                                           "qwindowtitle",
-                                           "session",
-                                           "display",
-                                           "geometry",
-                                           "title",
-                                           "icon",
-                                           "name",
-                                           "visual",
-                                           "style",
-                                           "stylesheet",
-                                           "qmljsdebugger",
-                                           "dialogs",
-                                           "fontengine"};
-constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "cmap"};
-// Ours, with whether they take a value.
-constexpr struct {
-    const char* name;
-    bool value;
-} kOwnOptions[] = {{"h", false}, {"help", false}, {"version", false}, {"lang", true}, {"trace", false}};
-
-bool Listed(const QString& name, std::span<const char* const> names) {
-    return std::ranges::any_of(names, [&](const char* n) { return name == QLatin1String(n); });
-}
-
-// The first argument that is an option neither ours nor Qt's, or nothing. "--" ends the options;
-// an option's value is skipped, whatever it looks like.
-std::optional<QString> UnknownOption(const QStringList& args) {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--"))
-            return std::nullopt;
-        if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
-            continue;
-        QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
-        const bool inlineValue = name.contains(QLatin1Char('='));
-        name = name.section(QLatin1Char('='), 0, 0);
-        bool takesValue = false;
-        if (Listed(name, kQtValueOptions)) {
-            takesValue = true;
-        } else if (const auto own = std::ranges::find_if(
-                       kOwnOptions, [&](const auto& o) { return name == QLatin1String(o.name); });
-                   own != std::end(kOwnOptions)) {
-            takesValue = own->value;
-        } else if (!Listed(name, kQtFlagOptions)) {
-            return a;
+// The first argument that is an option neither ours nor Qt's, or nothing.
+const char* UnknownOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        switch (commandline::KindOf(argv[i])) {
+            case commandline::Kind::EndOfOptions:
+                return nullptr;
+            case commandline::Kind::Unknown:
+                return argv[i];
+            default:
+                if (commandline::ValueFollows(argv[i]))
+                    ++i;  // a value, whatever it looks like
         }
-        if (takesValue && !inlineValue)
-            ++i;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 // Whether Qt has a display to open, or a platform that needs none, as the environment and the
-// command line choose it (before "--"). Without one it would abort with a message of its own.
-bool DisplayChosen(const QStringList& args) {
+// options choose it. Without one it would abort with a message of its own.
+bool DisplayChosen(int argc, char** argv) {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         if (!qEnvironmentVariableIsEmpty(variable))
             return true;
     }
-    for (qsizetype i = 1; i < args.size() && args[i] != QLatin1String("--"); ++i) {
-        for (const char* option : {"platform", "display"}) {
-            if (args[i] == QLatin1Char('-') + QLatin1String(option) ||
-                args[i] == QLatin1String("--") + QLatin1String(option))
-                return true;
-        }
+    for (int i = 1; i < argc && commandline::KindOf(argv[i]) != commandline::Kind::EndOfOptions; ++i) {
+        const QByteArray name = commandline::NameOf(argv[i]);
+        if (commandline::KindOf(argv[i]) == commandline::Kind::QtValue &&
+            (name == "platform" || name == "display"))
+            return true;
+        if (commandline::ValueFollows(argv[i]))
+            ++i;
     }
     return false;
 }
@@ -93,13 +49,13 @@ bool DisplayChosen(const QStringList& args) {
 // work without a display. Qt's own options (-platform and the like) are left to QApplication;
 // any other is a usage error. 0 to go on, or the exit code to end with.
 int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& language) {
+    if (const char* unknown = UnknownOption(argc, argv)) {
+        std::fprintf(stderr, "pomuron: unknown option '%s' (see pomuron --help)\n", unknown);
+        return 2;
+    }
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (const std::optional<QString> unknown = UnknownOption(args)) {
-        std::fprintf(stderr, "pomuron: unknown option '%s' (see pomuron --help)\n", qPrintable(*unknown));
-        return 2;
-    }
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("Turns a kana sound word into a sound effect."));
@@ -134,7 +90,7 @@ int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& lang
             return 2;
         }
     }
-    if (!DisplayChosen(args)) {
+    if (!DisplayChosen(argc, argv)) {
         std::fputs("pomuron: no display to show the window on; pomuron-cli works without one\n", stderr);
         return 1;
     }

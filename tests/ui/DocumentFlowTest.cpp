@@ -367,6 +367,13 @@ private slots:
         QCOMPARE(Frame().windowTitle(), QStringLiteral("start.pmr - Pomuron"));
         QVERIFY(!Doc().IsModified());
 
+        // The values of options are no documents: ours, and those of Qt's that a platform other
+        // than X11 leaves in place.
+        QVERIFY(Start({QStringLiteral("-display"), QStringLiteral(":0"), QStringLiteral("--lang"),
+                       QStringLiteral("ja"), QStringLiteral("--trace"), QStringLiteral("-name"),
+                       QStringLiteral("x"), path}));
+        QCOMPARE(QString::fromStdString(Doc().GetPathName()), path);
+
         // A file that is not a document ends start-up after the message.
         QString bad = TempPath(QStringLiteral("bad.pmr"));
         QVERIFY(WriteBytes(bad, "not a document"));
