@@ -44,7 +44,7 @@ RecentFileList::Lock RecentFileList::TakeLock(QLockFile& lock) {
     if (lock.tryLock(0))
         return Lock::Held;
     if (lock.error() != QLockFile::LockFailedError)
-        return Lock::WithoutAtOnce;  // the folder cannot hold a lock
+        return Lock::WithoutAtOnce;  // no lock can be made there (no permission, no folder)
     if (HolderGone(lock)) {
         lock.removeStaleLockFile();
         return lock.tryLock(0) ? Lock::Held : Lock::WithoutAtOnce;
