@@ -33,6 +33,7 @@
 #include "FormScrollArea.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
+#include "MenuName.h"
 #include "SoundCommands.h"
 #include "SoundExplorer.h"
 #include "StatusPanes.h"
@@ -46,6 +47,9 @@ struct MenuSpec {
     QList<CommandId> items;
 };
 const CommandId kSeparator = CommandId{0};
+
+// An example's menu item: the document's text it shows.
+constexpr const char* kExampleText = "exampleText";
 
 // Whether the waveform panel shows, remembered with the recent files.
 constexpr QLatin1StringView kWaveformKey("View/Waveform");
@@ -159,8 +163,7 @@ void CMainFrame::RetranslateUi() {
     toolBar->setWindowTitle(tr("ﾂｰﾙ ﾊﾞｰ"));
     recentPlaceholder->setText(Translated(SpecOf(CommandId::FileMru1).item));
     recentPlaceholder->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
-    for (QAction* a : recentActions)
-        a->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
+    RebuildRecentMenu();  // the entries' prompts
     samplesMenu->setTitle(Translated(SpecOf(CommandId::SamplesMenu).item));
     samplesMenu->menuAction()->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
     RetranslateSamples();
@@ -217,6 +220,10 @@ void CMainFrame::CreateActions() {
         }
         action->setShortcuts(keys);
         action->setCheckable(spec.checkable);
+        // A menu draws a checkable item's image in place of its check mark (the check then shows
+        // only as a faint frame round the image): in a menu such an item shows its check, as
+        // every other checkable item does; toolbars and buttons keep the image.
+        action->setIconVisibleInMenu(!spec.checkable);
         action->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(spec.id)));
         actions.insert(spec.id, action);
         // Keys reach the window's actions wherever the focus is, in a menu or not.
@@ -238,13 +245,13 @@ void CMainFrame::CreateMenus() {
             } else if (id == CommandId::SamplesMenu) {
                 samplesMenu = menu->addMenu(QString());
                 samplesMenu->setObjectName(QStringLiteral("samplesMenu"));
-                // The examples are read when the menu first opens, not while the window starts.
-                samplesMenu->menuAction()->setEnabled(std::ranges::any_of(
-                    DefaultExampleFolders(), [](const QString& f) { return QFileInfo(f).isDir(); }));
+                ShowNameTips(samplesMenu);
+                SetExampleFolders(DefaultExampleFolders());
                 connect(samplesMenu, &QMenu::aboutToShow, this, &CMainFrame::BuildSamplesMenu,
                         Qt::SingleShotConnection);
             } else if (id == CommandId::FileMru1) {
                 fileMenu = menu;
+                ShowNameTips(fileMenu);
                 recentPlaceholder = menu->addAction(QString());
                 recentPlaceholder->setEnabled(false);
             } else {
@@ -376,17 +383,25 @@ void CMainFrame::ConnectView() {
     UpdateActionStates();
 }
 
+void CMainFrame::SetExampleFolders(const QStringList& folders) {
+    exampleFolders = folders;
+    // The examples are read when the menu first opens, not while the window starts.
+    samplesMenu->menuAction()->setEnabled(
+        std::ranges::any_of(exampleFolders, [](const QString& f) { return QFileInfo(f).isDir(); }));
+}
+
 void CMainFrame::BuildSamplesMenu() {
-    const QList<ExampleGroup> groups = LoadExampleGroups(DefaultExampleFolders());
+    const QList<ExampleGroup> groups = LoadExampleGroups(exampleFolders);
     samplesMenu->menuAction()->setEnabled(!groups.isEmpty());
     for (const ExampleGroup& group : groups) {
         QMenu* sub = samplesMenu->addMenu(QString());
         sub->setObjectName(QStringLiteral("samples-") + group.folder);
+        ShowNameTips(sub);
         sampleGroups.append({sub, group.folder});
         for (const ExampleDocument& example : group.documents) {
             // The label is the document's own kana text, the same in every language.
-            QAction* a =
-                sub->addAction(QString(example.label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            QAction* a = sub->addAction(QString());
+            a->setProperty(kExampleText, example.label);
             a->setData(example.path);
             const QString path = example.path;
             connect(a, &QAction::triggered, this, [this, path] { flow->NewFrom(path); });
@@ -396,10 +411,11 @@ void CMainFrame::BuildSamplesMenu() {
 }
 
 void CMainFrame::RetranslateSamples() {
+    const QString prompt = Translated(SpecOf(CommandId::SamplesMenu).prompt);
     for (const auto& [groupMenu, folder] : sampleGroups) {
-        groupMenu->setTitle(ExampleGroupTitle(folder));
+        ShowNameInMenu(groupMenu->menuAction(), ExampleGroupTitle(folder), prompt);
         for (QAction* a : groupMenu->actions())
-            a->setStatusTip(Translated(SpecOf(CommandId::SamplesMenu).prompt));
+            ShowNameInMenu(a, a->property(kExampleText).toString(), prompt);
     }
 }
 
@@ -508,9 +524,9 @@ void CMainFrame::RebuildRecentMenu() {
     const QStringList files = recent.Files();
     recentPlaceholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size(); ++i) {
-        QString shown = QDir::toNativeSeparators(files[i]).replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
-        a->setStatusTip(Translated(SpecOf(CommandId::FileMru1).prompt));
+        auto* a = new QAction(this);
+        ShowNameInMenu(a, QDir::toNativeSeparators(files[i]), Translated(SpecOf(CommandId::FileMru1).prompt),
+                       QStringLiteral("&%1 ").arg(i + 1));
         a->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(CommandId::FileMru1) + i));
         QByteArray path = recent.Paths()[i];
         connect(a, &QAction::triggered, flow, [this, path] { flow->OpenRecent(path); });

@@ -37,6 +37,8 @@ public:
     SoundExplorer& Explorer() const { return *explorer; }
     // The File menu's サンプル submenu (one submenu a group, filled when it first opens).
     QMenu* SamplesMenu() const { return samplesMenu; }
+    // Where サンプル finds the examples (DefaultExampleFolders at first); before it first opens.
+    void SetExampleFolders(const QStringList& folders);
     QAction* Action(CommandId id) const { return actions.value(id); }
     QToolBar* ToolBar() const { return toolBar; }
     // The status bar's message pane.
@@ -95,6 +97,7 @@ private:
     HelpManual* manual = nullptr;
     SoundExplorer* explorer = nullptr;
     QMenu* samplesMenu = nullptr;
+    QStringList exampleFolders;
     QList<QPair<QMenu*, QString>> sampleGroups;  // each group's submenu and folder name
     StatusPanes* status = nullptr;
     QToolBar* toolBar = nullptr;

@@ -1,17 +1,22 @@
 #include "CPomuronApp.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QFile>
 #include <QIcon>
 #include <QLocale>
 #include <QSettings>
 #include <QTimer>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CPomuronDoc.h"
+#include "CommandLine.h"
 #include "Cp932.h"
 #include "DeferredIcon.h"
 #include "DocumentFlow.h"
@@ -20,6 +25,23 @@
 #include "Trace.h"
 #include "UiLanguage.h"
 #include "UiServices.h"
+
+namespace {
+
+// Whether standard output is the systemd journal: systemd names the stream it gave a service (or
+// a program a desktop launched) in JOURNAL_STREAM as "device:inode". A terminal opened from such
+// a program inherits the variable with a standard output of its own, which does not match.
+bool StandardOutputIsJournal() {
+    const char* stream = std::getenv("JOURNAL_STREAM");
+    unsigned long long device = 0, inode = 0;
+    char rest = 0;
+    if (!stream || std::sscanf(stream, "%llu:%llu%c", &device, &inode, &rest) != 2)
+        return false;
+    struct stat out {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == device && out.st_ino == inode;
+}
+
+}  // namespace
 
 // The resources are compiled into the static library: register them before the first icon.
 static void InitResources() {
@@ -76,23 +98,32 @@ bool CPomuronApp::InitInstance(const QStringList& arguments) {
 
 bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
     ExitInstance();
-    trace::SetOutput(stdout);
-    trace::SetTextConverter(&Cp932ToUtf8Lossy);
 
     // The first argument that is not an option names the document; "--" ends the options. It is
     // kept as the bytes it came as: a file name need not be UTF-8.
     QByteArray file;
     bool options = true;
+    bool traceAsked = false;
     for (qsizetype i = 1; i < arguments.size() && file.isEmpty(); ++i) {
         const QByteArray& a = arguments[i];
-        if (options && a == "--") {
+        const commandline::Kind kind = options ? commandline::KindOf(a) : commandline::Kind::NotAnOption;
+        if (kind == commandline::Kind::EndOfOptions) {
             options = false;
-        } else if (options && (a == "--lang" || a == "-lang")) {
-            ++i;  // its value is no document (the parser in main takes one dash too)
-        } else if (!options || !a.startsWith('-')) {
+        } else if (kind == commandline::Kind::NotAnOption) {
             file = a;
+        } else {
+            traceAsked = traceAsked || commandline::NameOf(a) == "trace";
+            // Its value is no document: --lang's, or that of a Qt option the platform left.
+            if (commandline::ValueFollows(a))
+                ++i;
         }
     }
+
+    // The trace lines go wherever the user can ask for them. The journal, where a desktop's
+    // launcher sends a window's output, would fill with hundreds of lines an edit: there only
+    // when asked for.
+    trace::SetOutput(traceAsked || !StandardOutputIsJournal() ? stdout : nullptr);
+    trace::SetTextConverter(&Cp932ToUtf8Lossy);
 
     doc = std::make_unique<CPomuronDoc>();
     frame = std::make_unique<CMainFrame>(*doc, *services);

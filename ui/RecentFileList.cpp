@@ -1,8 +1,13 @@
 #include "RecentFileList.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <QFile>
 #include <QLockFile>
 #include <QSettings>
+#include <QSysInfo>
+
+#include <cerrno>
 
 namespace {
 const QString kGroup = QStringLiteral("Recent File List");
@@ -16,7 +21,36 @@ QString KeyOf(int i) {
 QString LockPath() {
     return QSettings().fileName() + QStringLiteral(".recent-lock");
 }
+
+// Whether no living process keeps the lock: it names no holder (its holder ended before it wrote
+// its number), or a process of this machine that has ended. Qt clears most such locks itself, but
+// not one whose machine id differs from today's (a cloned system, a new machine id).
+bool HolderGone(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return true;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;  // another machine's process: only the wait can tell
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 }  // namespace
+
+RecentFileList::Lock RecentFileList::TakeLock(QLockFile& lock) {
+    // A folder or any other thing in the lock's place can never be taken: no wait for it.
+    struct stat in {};
+    if (::lstat(QFile::encodeName(LockPath()).constData(), &in) == 0 && !S_ISREG(in.st_mode))
+        return Lock::WithoutAtOnce;
+    if (lock.tryLock(0))
+        return Lock::Held;
+    if (lock.error() != QLockFile::LockFailedError)
+        return Lock::WithoutAtOnce;  // no lock can be made there (no permission, no folder)
+    if (HolderGone(lock)) {
+        lock.removeStaleLockFile();
+        return lock.tryLock(0) ? Lock::Held : Lock::WithoutAtOnce;
+    }
+    return lock.tryLock(2000) ? Lock::Held : Lock::WithoutAfterWait;
+}
 
 RecentFileList::RecentFileList() {
     Load();
@@ -45,7 +79,7 @@ void RecentFileList::Load() {
 
 void RecentFileList::Add(const QByteArray& path) {
     QLockFile lock(LockPath());
-    lock.tryLock(2000);
+    lastLock = TakeLock(lock);
     Load();
     paths.removeAll(path);
     paths.prepend(path);
@@ -56,7 +90,7 @@ void RecentFileList::Add(const QByteArray& path) {
 
 void RecentFileList::Remove(const QByteArray& path) {
     QLockFile lock(LockPath());
-    lock.tryLock(2000);
+    lastLock = TakeLock(lock);
     Load();
     if (paths.removeAll(path) > 0)
         Save();

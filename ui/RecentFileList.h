@@ -4,6 +4,8 @@
 #include <QList>
 #include <QStringList>
 
+class QLockFile;
+
 // The most recently used documents, newest first, kept in the per-user settings of the
 // application (organization and application name set on the QCoreApplication) in the group
 // "Recent File List" as File1 to FileN. Paths are kept as the system names them, bytes and all
@@ -25,8 +27,16 @@ public:
     // Re-reads the settings (entries that are empty are skipped).
     void Load();
 
+    // How the last change went with the lock: held; gone on without it at once, as it could not
+    // work (something other than a file in its place, a lock that no living holder keeps); or
+    // gone on without it after two seconds, as another window held it all along.
+    enum class Lock { Held, WithoutAtOnce, WithoutAfterWait };
+    Lock LastLock() const { return lastLock; }
+
 private:
     void Save() const;
+    Lock TakeLock(QLockFile& lock);
 
     QList<QByteArray> paths;
+    Lock lastLock = Lock::Held;
 };

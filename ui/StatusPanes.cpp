@@ -84,11 +84,12 @@ void StatusPanes::SetTexts(const QStringList& texts, const QString& offerText) {
         ShowOffer(true);
     }
     for (const Indicator& i : indicators) {
-        i.pane->setText(QCoreApplication::translate("StatusPanes", i.label));
+        const QString label = QCoreApplication::translate("StatusPanes", i.label);
         i.pane->setMinimumWidth(std::max(i.pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")),
-                                         i.pane->fontMetrics().horizontalAdvance(i.pane->text())) +
+                                         i.pane->fontMetrics().horizontalAdvance(label)) +
                                 12);
     }
+    UpdateIndicators();
 }
 
 void StatusPanes::SetMessage(const QString& message) {
@@ -119,9 +120,15 @@ void StatusPanes::HoldRoom() {
 }
 
 void StatusPanes::UpdateIndicators() {
-    // A lock that is off, or whose state the platform does not tell, is shown grayed.
-    for (const Indicator& i : indicators)
-        i.pane->setEnabled(keyLocks.Query(i.lock) == KeyLockState::State::On);
+    // A lock that is off is shown grayed. One whose state the window system does not tell stays
+    // blank: grayed, it would say "off" where the lock may well be on.
+    for (const Indicator& i : indicators) {
+        const KeyLockState::State state = keyLocks.Query(i.lock);
+        i.pane->setText(state == KeyLockState::State::Unknown
+                            ? QString()
+                            : QCoreApplication::translate("StatusPanes", i.label));
+        i.pane->setEnabled(state == KeyLockState::State::On);
+    }
 }
 
 void StatusPanes::timerEvent(QTimerEvent* event) {

@@ -11,7 +11,8 @@ class QStatusBar;
 class QToolButton;
 
 // The status bar's panes: the message pane, then the key-lock indicators ｶﾅ, CAP, NUM and SCRL,
-// read from the keyboard four times a second (grayed when off or unknown). A prompt is written
+// read from the keyboard four times a second (grayed when off, blank when the window system
+// does not tell). A prompt is written
 // over the message pane and stops at the first indicator, so the pane keeps the room of the
 // widest text the bar is to show, and the bar never lets the window be narrower than that.
 // A button that offers a command may show beside the indicators for a while; it takes its room

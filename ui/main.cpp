@@ -5,15 +5,54 @@
 #include <thread>
 
 #include "CPomuronApp.h"
+#include "CommandLine.h"
 #include "PomuronVersion.h"
 #include "SoundOutput.h"
 
 namespace {
 
+// The first argument that is an option neither ours nor Qt's, or nothing.
+const char* UnknownOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        switch (commandline::KindOf(argv[i])) {
+            case commandline::Kind::EndOfOptions:
+                return nullptr;
+            case commandline::Kind::Unknown:
+                return argv[i];
+            default:
+                if (commandline::ValueFollows(argv[i]))
+                    ++i;  // a value, whatever it looks like
+        }
+    }
+    return nullptr;
+}
+
+// Whether Qt has a display to open, or a platform that needs none, as the environment and the
+// options choose it. Without one it would abort with a message of its own.
+bool DisplayChosen(int argc, char** argv) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    }
+    for (int i = 1; i < argc && commandline::KindOf(argv[i]) != commandline::Kind::EndOfOptions; ++i) {
+        const QByteArray name = commandline::NameOf(argv[i]);
+        if (commandline::KindOf(argv[i]) == commandline::Kind::QtValue &&
+            (name == "platform" || name == "display"))
+            return true;
+        if (commandline::ValueFollows(argv[i]))
+            ++i;
+    }
+    return false;
+}
+
 // --help, --version and --lang, read before the window system starts, so that the first two
-// work without a display. Qt's own options (-platform and the like) are left to QApplication.
-// 0 to go on, or the exit code to end with.
+// work without a display. Qt's own options (-platform and the like) are left to QApplication;
+// any other is a usage error. 0 to go on, or the exit code to end with.
 int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& language) {
+    if (const char* unknown = UnknownOption(argc, argv)) {
+        std::fprintf(stderr, "pomuron: unknown option '%s' (see pomuron --help)\n", unknown);
+        return 2;
+    }
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -25,7 +64,11 @@ int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& lang
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
     const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("the window's language: ja or en"),
                                   QStringLiteral("ja|en"));
-    parser.addOptions({help, version, lang});
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("write the trace lines also when standard output is the systemd "
+                       "journal (a terminal, a pipe or a file always has them)"));
+    parser.addOptions({help, version, lang, trace});
     parser.addPositionalArgument(QStringLiteral("FILE.pmr"), QStringLiteral("the document to open"),
                                  QStringLiteral("[FILE.pmr]"));
     parser.parse(args);  // Qt's own options are unknown here: they are not errors
@@ -46,6 +89,10 @@ int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& lang
                          qPrintable(parser.value(lang)));
             return 2;
         }
+    }
+    if (!DisplayChosen(argc, argv)) {
+        std::fputs("pomuron: no display to show the window on; pomuron-cli works without one\n", stderr);
+        return 1;
     }
     return 0;
 }

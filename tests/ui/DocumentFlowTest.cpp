@@ -1,25 +1,31 @@
 // Documents through the window: save and open, refused files, the recent-file list, the question
 // before a modified document is replaced, the command line, dropped files, and the WAVE export.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
+#include <QSysInfo>
 #include <QTest>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "CMainFrame.h"
 #include "CPomuronApp.h"
@@ -27,6 +33,7 @@
 #include "CPomuronView.h"
 #include "DocumentFile.h"
 #include "KanaEdit.h"
+#include "RecentFileList.h"
 #include "SoundCommands.h"
 #include "UiTestSupport.h"
 
@@ -228,6 +235,67 @@ private slots:
         QCOMPARE(Flow().RecentFiles().Files().size(), 3);
     }
 
+    // A lock of the recent-file list that cannot work costs no wait at an open; one that another
+    // window holds is still waited for.
+    void recentFilesLockThatCannotWorkCostsNoWait_data() {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<RecentFileList::Lock>("outcome");
+        QTest::newRow("a folder in its place") << "folder" << RecentFileList::Lock::WithoutAtOnce;
+        QTest::newRow("its holder died before writing its number") << "empty" << RecentFileList::Lock::Held;
+        QTest::newRow("a dead holder, another machine id")
+            << "dead, new machine id" << RecentFileList::Lock::Held;
+        QTest::newRow("a dead holder") << "dead" << RecentFileList::Lock::Held;
+        QTest::newRow("a living holder") << "living" << RecentFileList::Lock::WithoutAfterWait;
+    }
+    void recentFilesLockThatCannotWorkCostsNoWait() {
+        QFETCH(QString, lock);
+        QFETCH(RecentFileList::Lock, outcome);
+        const QString path = QSettings().fileName() + QStringLiteral(".recent-lock");
+        QDir().mkpath(QFileInfo(path).path());
+        std::unique_ptr<QLockFile> holder;
+        const auto restore = qScopeGuard([&] {
+            holder.reset();
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+        });
+        // A process that has ended: a child reaped at once.
+        pid_t dead = ::fork();
+        if (dead == 0)
+            ::_exit(0);
+        QVERIFY(dead > 0);
+        QVERIFY(::waitpid(dead, nullptr, 0) == dead);
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        if (lock == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (lock == QLatin1String("empty")) {
+            QVERIFY(WriteBytes(path, QByteArray()));
+        } else if (lock == QLatin1String("dead, new machine id")) {
+            QVERIFY(WriteBytes(
+                path, QByteArray::number(dead) + "\npomuron\n" + host + "\n0123456789abcdef\nboot\n"));
+        } else if (lock == QLatin1String("dead")) {
+            QVERIFY(WriteBytes(path, QByteArray::number(dead) + "\npomuron\n" + host + "\n"));
+        } else {
+            holder = std::make_unique<QLockFile>(path);
+            QVERIFY(holder->tryLock(0));
+        }
+        const QString doc = WriteDocument(QStringLiteral("locked.pmr"), "\x82\xa9");
+        QElapsedTimer opening;
+        opening.start();
+        QCOMPARE(Flow().OpenFile(doc), DocumentFlow::OpenResult::Opened);
+        const qint64 elapsedMs = opening.elapsed();
+        QCOMPARE(Flow().RecentFiles().LastLock(), outcome);
+        QCOMPARE(Flow().RecentFiles().Files().value(0), doc);  // the list is kept all the same
+        if (outcome != RecentFileList::Lock::WithoutAfterWait)
+            QVERIFY2(elapsedMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsedMs)));
+        // A lock taken is given back: the next change takes it at once.
+        if (outcome == RecentFileList::Lock::Held) {
+            QVERIFY(!QFileInfo::exists(path));
+            QCOMPARE(Flow().OpenFile(WriteDocument(QStringLiteral("next.pmr"), "\x82\xa9")),
+                     DocumentFlow::OpenResult::Opened);
+            QCOMPARE(Flow().RecentFiles().LastLock(), RecentFileList::Lock::Held);
+        }
+    }
+
     void modifiedDocumentAsksFirst_data() {
         QTest::addColumn<QString>("way");
         QTest::newRow("new") << "new";
@@ -298,6 +366,13 @@ private slots:
         QCOMPARE(TextBox().text(), Utf8("ぱぱ"));
         QCOMPARE(Frame().windowTitle(), QStringLiteral("start.pmr - Pomuron"));
         QVERIFY(!Doc().IsModified());
+
+        // The values of options are no documents: ours, and those of Qt's that a platform other
+        // than X11 leaves in place.
+        QVERIFY(Start({QStringLiteral("-display"), QStringLiteral(":0"), QStringLiteral("--lang"),
+                       QStringLiteral("ja"), QStringLiteral("--trace"), QStringLiteral("-name"),
+                       QStringLiteral("x"), path}));
+        QCOMPARE(QString::fromStdString(Doc().GetPathName()), path);
 
         // A file that is not a document ends start-up after the message.
         QString bad = TempPath(QStringLiteral("bad.pmr"));

@@ -12,11 +12,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <memory>
 #include <vector>
@@ -317,12 +320,140 @@ private slots:
         }
     }
 
+    // すぐに再生する has an image, ローマ字入力 none: in the menu both show the same check box,
+    // with the check when on, and not the image in a faint frame.
+    void checkableItemWithAnImageShowsItsCheckInTheMenu() {
+        ReplaceText(Utf8("ぽん"));  // すぐに再生する is enabled for a text that sounds
+        QAction* playImmediately = Frame().Action(CommandId::PlayImmediately);
+        QAction* romaji = Frame().Action(CommandId::RomajiInput);
+        QMenu* menu = nullptr;
+        for (QObject* o : playImmediately->associatedObjects())
+            menu = menu ? menu : qobject_cast<QMenu*>(o);
+        QVERIFY(menu);
+        const bool romajiWas = romaji->isChecked();
+        const auto restore = qScopeGuard([&] {
+            menu->hide();
+            romaji->setChecked(romajiWas);
+        });
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(nullptr);
+        QVERIFY(playImmediately->isEnabled() && romaji->isEnabled());
+        // The check column of an item: a square at its left, narrower than the column.
+        auto checkColumn = [menu](QAction* a) {
+            const QRect item = menu->actionGeometry(a);
+            const int side = item.height() * 3 / 4;
+            return menu->grab(QRect(item.left(), item.top(), side, item.height())).toImage();
+        };
+        QList<QImage> shown[2];
+        for (bool checked : {false, true}) {
+            playImmediately->setChecked(checked);
+            romaji->setChecked(checked);
+            menu->repaint();
+            shown[checked] = {checkColumn(playImmediately), checkColumn(romaji)};
+        }
+        QVERIFY2(shown[true][0] != shown[false][0], "the check does not show");
+        QCOMPARE(shown[true][0], shown[true][1]);
+        QCOMPARE(shown[false][0], shown[false][1]);
+    }
+
+    // Names from outside (a folder, a document's text, a recent path) show in the menus as they
+    // are: no mnemonic from their '&', no label split by a tab, no menu as wide as the screen.
+    void namesFromOutsideShowAsTheyAreInMenus_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("folder");   // the example group's folder, or the recent path
+        QTest::addColumn<QByteArray>("text");  // an example's CP932 text
+        QTest::addColumn<QString>("label");    // the item's text, as a menu reads it
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("a group folder with mnemonic marks")
+            << "group"
+            << "&&weird" << QByteArray("\x82\xdb") << "&&&&weird"
+            << "&&weird";
+        QTest::newRow("an example's text with a tab")
+            << "example"
+            << "impacts" << QByteArray("\x82\xdb\t\x82\xf1") << Utf8("ぽ\\x09ん") << Utf8("ぽ\\x09ん");
+        QTest::newRow("an example's text with &")
+            << "example"
+            << "impacts" << QByteArray("\x83\x68&\x83\x93") << Utf8("ド&&ン") << Utf8("ド&ン");
+        const QString longPath =
+            QLatin1Char('/') + QString(99990, QLatin1Char('a')) + QStringLiteral("/e&nd.pmr");
+        QTest::newRow("a recent path of 100 000 characters")
+            << "recent" << longPath << QByteArray() << QString() << longPath;
+        QTest::newRow("a recent path with a line break")
+            << "recent" << QStringLiteral("/tmp/two\nlines.pmr") << QByteArray()
+            << QStringLiteral("&1 /tmp/two\\x0alines.pmr") << QStringLiteral("/tmp/two\\x0alines.pmr");
+    }
+    void namesFromOutsideShowAsTheyAreInMenus() {
+        QFETCH(QString, where);
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, label);
+        QFETCH(QString, tooltip);
+        const auto restore = qScopeGuard([] { ClearSettings(); });
+        QAction* item = nullptr;
+        QMenu* menu = nullptr;
+        QString prompt;
+        if (where == QLatin1String("recent")) {
+            QSettings().setValue(QStringLiteral("Recent File List/File1"), folder);
+            QVERIFY(Start());
+            item = RecentFileAction(1);
+            menu = Frame().menuBar()->actions().constFirst()->menu();
+            prompt = Utf8("指定のﾌｧｲﾙを開く");
+        } else {
+            const QString root = TempPath(QStringLiteral("examples-%1").arg(qHash(QTest::currentDataTag())));
+            QVERIFY(WriteBytes(root + QLatin1Char('/') + folder + QStringLiteral("/01.pmr"),
+                               DocumentBytes(text)));
+            Frame().SetExampleFolders({root});
+            emit Frame().SamplesMenu()->aboutToShow();
+            QCOMPARE(Frame().SamplesMenu()->actions().size(), 1);
+            QMenu* group = Frame().SamplesMenu()->actions().first()->menu();
+            QVERIFY(group);
+            item = where == QLatin1String("group") ? group->menuAction() : group->actions().value(0);
+            menu = where == QLatin1String("group") ? Frame().SamplesMenu() : group;
+            prompt = Utf8("サンプルの擬音を新しい文書として開く");
+        }
+        QVERIFY(item);
+        if (label.isEmpty()) {
+            // Cut in its middle: its beginning and its end show, '&' doubled there too.
+            QVERIFY2(item->text().startsWith(QStringLiteral("&1 /aaaa")) &&
+                         item->text().contains(QChar(0x2026)) &&
+                         item->text().endsWith(QStringLiteral("aaaa/e&&nd.pmr")),
+                     qPrintable(item->text()));
+        } else {
+            QCOMPARE(item->text(), label);
+        }
+        QCOMPARE(item->toolTip(), tooltip);
+        // The whole name follows the prompt where the label is cut; else the prompt stands alone.
+        QCOMPARE(item->statusTip(), label.isEmpty() ? prompt + QLatin1Char(' ') + tooltip : prompt);
+        const int room = menu->screen()->availableGeometry().width();
+        QVERIFY2(menu->sizeHint().width() < room,
+                 qPrintable(QStringLiteral("%1 of %2").arg(menu->sizeHint().width()).arg(room)));
+        // In the menu the name's tooltip shows, a command's does not (its tip is for the toolbar).
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const auto close = qScopeGuard([menu] { menu->hide(); });
+        for (QAction* shown : {item, Frame().Action(CommandId::FileNew)}) {
+            if (!menu->actions().contains(shown))
+                continue;
+            const QPoint at = menu->actionGeometry(shown).center();
+            QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+            QApplication::sendEvent(menu, &help);
+            QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                     shown == item ? tooltip : QString());
+            QToolTip::hideText();
+        }
+    }
+
     void statusBarShowsPromptsOverTheMessagePane() {
         QStringList panes;
         for (const char* name : {"indicatorKana", "indicatorCaps", "indicatorNum", "indicatorScroll"}) {
             panes << Child<QLabel>(name)->text();
         }
-        QCOMPARE(panes, (QStringList{Utf8("ｶﾅ"), "CAP", "NUM", "SCRL"}));
+        // Offscreen no keyboard tells its locks: the panes keep their room and stay blank, where
+        // a grayed name would claim the lock is off.
+        QCOMPARE(panes, (QStringList{"", "", "", ""}));
+        QVERIFY(Child<QLabel>("indicatorCaps")->width() >=
+                Child<QLabel>("indicatorCaps")->fontMetrics().horizontalAdvance("CAP"));
         TypeKeys(&TextBox(), QStringLiteral("a"));  // a text that is no sound: its message shows
         QCOMPARE(Frame().MessageText(), Utf8("擬音を作成できない文字列です"));
 
