@@ -331,9 +331,13 @@ private slots:
             menu = menu ? menu : qobject_cast<QMenu*>(o);
         QVERIFY(menu);
         const bool romajiWas = romaji->isChecked();
+        const bool playWas = playImmediately->isChecked();
         const auto restore = qScopeGuard([&] {
             menu->hide();
-            romaji->setChecked(romajiWas);
+            if (romaji->isChecked() != romajiWas)
+                romaji->trigger();
+            if (playImmediately->isChecked() != playWas)
+                playImmediately->trigger();
         });
         menu->popup(QPoint(0, 0));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -346,9 +350,15 @@ private slots:
             return menu->grab(QRect(item.left(), item.top(), side, item.height())).toImage();
         };
         QList<QImage> shown[2];
+        // Through the commands, as a click does: the window sets its items' states from them.
+        auto setOn = [](QAction* a, bool on) {
+            if (a->isChecked() != on)
+                a->trigger();
+            QCOMPARE(a->isChecked(), on);
+        };
         for (bool checked : {false, true}) {
-            playImmediately->setChecked(checked);
-            romaji->setChecked(checked);
+            setOn(playImmediately, checked);
+            setOn(romaji, checked);
             menu->repaint();
             shown[checked] = {checkColumn(playImmediately), checkColumn(romaji)};
         }
@@ -410,7 +420,7 @@ private slots:
             QVERIFY(group);
             item = where == QLatin1String("group") ? group->menuAction() : group->actions().value(0);
             menu = where == QLatin1String("group") ? Frame().SamplesMenu() : group;
-            prompt = Utf8("サンプルの擬音を新しい文書として開く");
+            prompt = Utf8("サンプルの擬音を新しいﾌｧｲﾙとして開く");
         }
         QVERIFY(item);
         if (label.isEmpty()) {
