@@ -183,6 +183,8 @@ const char* pomuron_status_message(pomuron_status status) {
             return "the render was cancelled";
         case POMURON_INVALID_ARGUMENT:
             return "an argument is null or a struct_size is too small";
+        case POMURON_STATUS_MAX_ENUM:
+            break;
     }
     return "unknown status";
 }

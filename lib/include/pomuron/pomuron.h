@@ -60,8 +60,11 @@ typedef enum pomuron_status {
     POMURON_LENGTH_OUT_OF_RANGE = 6, /* length_ms outside 50 to 450 ms per kana */
     POMURON_TOO_LONG = 7,            /* the text is over 80 bytes in Shift-JIS */
     POMURON_OUT_OF_MEMORY = 8,
-    POMURON_CANCELLED = 9,        /* the render's watch was cancelled */
-    POMURON_INVALID_ARGUMENT = 10 /* a null pointer where an object is needed, or a bad struct_size */
+    POMURON_CANCELLED = 9,         /* the render's watch was cancelled */
+    POMURON_INVALID_ARGUMENT = 10, /* a null pointer where an object is needed, or a bad struct_size */
+    /* Not a status: makes every 32-bit value one of this type's, in C and C++ alike, so that a
+       code from a newer library is still a value to pass to pomuron_status_message. */
+    POMURON_STATUS_MAX_ENUM = 0x7FFFFFFF
 } pomuron_status;
 
 /* A fixed English line for a status ("not a kana"); never null, also for unknown codes.
