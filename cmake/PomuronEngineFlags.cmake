@@ -20,5 +20,7 @@ function(pomuron_engine_target target)
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+  # -fPIC again after the directory's options: a hardening -fPIE given there would otherwise win
+  # and make objects that no shared library can take.
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math -fPIC)
 endfunction()
