@@ -68,7 +68,7 @@ class Render(unittest.TestCase):
                  ("", {}, pomuron.Status.NOT_A_SOUND), ("か", {"pitch": 101}, pomuron.Status.OUT_OF_RANGE),
                  ("かき", {"length_ms": 99}, pomuron.Status.LENGTH_OUT_OF_RANGE),
                  ("か" * 41, {}, pomuron.Status.TOO_LONG), ("\udce3", {}, pomuron.Status.INVALID_UTF8),
-                 ("か", {"seed": -1}, pomuron.Status.OUT_OF_RANGE)]
+                 ("か", {"seed": -1}, pomuron.Status.OUT_OF_RANGE), ("か\0か", {}, pomuron.Status.NOT_A_KANA)]
         for text, settings, status in cases:
             with self.assertRaises(pomuron.Error) as caught:
                 pomuron.render(text, **settings)
