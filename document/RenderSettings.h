@@ -1,18 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "Failure.h"
 #include "RenderPipeline.h"
-#include "SynthSettings.h"
-
-// The seed given, or else the current time in whole seconds: every render without a fixed seed
-// sounds a little different.
-std::uint32_t SeedOrNow(const std::optional<std::uint32_t>& seed);
-
-// The synthesis parameters that a settings record stands for.
-RenderParams MakeRenderParams(const SynthSettings& settings, std::uint32_t seed);
+#include "RenderRules.h"
 
 // A render that did not complete, as a failure (Sound, with the reason in English); none for a
 // complete one.

@@ -29,35 +29,23 @@ void Put16(std::uint8_t* at, std::uint16_t v) {
 
 // Blocks this large come straight from the system and go back to it when freed (glibc's
 // allocator does so from 32 MiB on), so every long sound's image would take a fresh page fault
-// for each of its pages. The last such image freed is kept for the next long one, and let go
-// when a short sound is made.
+// for each of its pages. A buffer given a spare hands its long image to it when freed, for the
+// next long one, and a short sound lets it go.
 constexpr std::size_t kSpareFromBytes = std::size_t{32} << 20;
 
-struct Spare {
-    std::mutex lock;  // images are made and freed on job threads and the window's
-    std::uint8_t* block = nullptr;
-    std::size_t capacity = 0;
-};
-
-Spare& TheSpare() {
-    static Spare* spare = new Spare;  // never destroyed: a job thread may free an image after main
-    return *spare;
-}
-
 // A block of at least size bytes, and its capacity; null when there is no memory.
-std::uint8_t* TakeBlock(std::size_t size, std::size_t& capacity) {
-    Spare& spare = TheSpare();
+std::uint8_t* TakeBlock(ImageSpare* spare, std::size_t size, std::size_t& capacity) {
     std::uint8_t* unused = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(spare.lock);
-        if (size >= kSpareFromBytes && spare.block != nullptr && spare.capacity >= size) {
-            capacity = spare.capacity;
-            std::uint8_t* block = spare.block;
-            spare.block = nullptr;
+    if (spare) {
+        std::lock_guard<std::mutex> guard(spare->lock);
+        if (size >= kSpareFromBytes && spare->block != nullptr && spare->capacity >= size) {
+            capacity = spare->capacity;
+            std::uint8_t* block = spare->block;
+            spare->block = nullptr;
             return block;
         }
-        unused = spare.block;
-        spare.block = nullptr;
+        unused = spare->block;
+        spare->block = nullptr;
     }
     delete[] unused;
     capacity = size;
@@ -70,12 +58,15 @@ int WaveBuffer::RateHz(int rateIndex) {
     return rateIndex >= 0 && rateIndex <= 2 ? kRatesHz[rateIndex] : kRatesHz[0];
 }
 
+ImageSpare::~ImageSpare() {
+    delete[] block;
+}
+
 void WaveBuffer::ImageRelease::operator()(std::uint8_t* block) const {
-    if (capacity >= kSpareFromBytes) {
-        Spare& spare = TheSpare();
-        std::lock_guard<std::mutex> guard(spare.lock);
-        std::swap(block, spare.block);
-        spare.capacity = capacity;
+    if (spare && capacity >= kSpareFromBytes) {
+        std::lock_guard<std::mutex> guard(spare->lock);
+        std::swap(block, spare->block);
+        spare->capacity = capacity;
     }
     delete[] block;  // a short image, or the older spare
 }
@@ -116,10 +107,10 @@ int WaveBuffer::CreateImage() {
     int data = sampleCount * bytesPerSample;
     int size = kHeaderSize + data;
     std::size_t capacity = 0;
-    std::uint8_t* block = TakeBlock(static_cast<std::size_t>(size), capacity);
+    std::uint8_t* block = TakeBlock(spare.get(), static_cast<std::size_t>(size), capacity);
     if (block == nullptr)
         return 0;
-    image = std::unique_ptr<std::uint8_t[], ImageRelease>(block, ImageRelease{capacity});
+    image = std::unique_ptr<std::uint8_t[], ImageRelease>(block, ImageRelease{capacity, spare});
     dataSize = data;
     imageSize = size;
 

@@ -26,6 +26,21 @@ std::string Cp932Text(std::string_view cp932);
 // Writes the lines gathered so far; callers flush at the end of a decode or a render.
 void Flush();
 
+// This thread's trace lines go to out (nullptr: nowhere) while the scope lives, whatever the
+// process-wide output says: a render that must not share the program's output (the library's)
+// sets its own. Scopes nest; the lines gathered are written when the scope ends.
+class ThreadOutput {
+public:
+    explicit ThreadOutput(std::FILE* out);
+    ~ThreadOutput();
+    ThreadOutput(const ThreadOutput&) = delete;
+    ThreadOutput& operator=(const ThreadOutput&) = delete;
+
+private:
+    bool wasActive;
+    std::FILE* previous;
+};
+
 // Flushes when the scope it guards ends, however it ends.
 struct FlushAtEnd {
     FlushAtEnd() = default;

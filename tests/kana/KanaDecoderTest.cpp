@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KanaDecoder.h"
 #include "KanaText.h"
 #include "OutputCapture.h"
+#include "Trace.h"
 
 namespace {
 
@@ -92,6 +95,30 @@ TEST(KanaDecoderTrace, NamesEachKindOfRejection) {
               "ゐあ : 82ee\n   1024 : 0\n変換できない文字でした ゐあ\n");
     // A single-byte character is refused silently, before anything is matched.
     EXPECT_EQ(CaptureTrace([] { KanaDecoder().Decode(Sjis("ゐ!").c_str()); }), "");
+}
+
+// A thread's own output stands in for the program's while its scope lives: nullptr silences this
+// thread only, a file of its own takes this thread's lines and nothing else.
+TEST(KanaDecoderTrace, AThreadOutputOverridesTheProgramsForItsThread) {
+    TraceCapture capture;
+    std::FILE* own = std::tmpfile();
+    ASSERT_NE(own, nullptr);
+    {
+        trace::ThreadOutput silent(nullptr);
+        KanaDecoder().Decode(Sjis("あ").c_str());
+        std::thread other([] { KanaDecoder().Decode(Sjis("い").c_str()); });
+        other.join();
+        {
+            trace::ThreadOutput mine(own);
+            KanaDecoder().Decode(Sjis("う").c_str());
+        }
+    }
+    EXPECT_EQ(capture.Text(), "い : 82a2\n   1 : 2\n");
+    std::rewind(own);
+    char text[64] = {};
+    std::fread(text, 1, sizeof text - 1, own);
+    std::fclose(own);
+    EXPECT_EQ(std::string(text), "う : 82a4\n   2 : 2\n");
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// Writes the table of lib/TextCp932.cpp: every Unicode code point that glibc's CP932 conversion
+// accepts, with the bytes it writes for it. Run at build time, so that the library needs no iconv at run
+// time.
+#include <iconv.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT.inc\n", argv[0]);
+        return 2;
+    }
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::perror("iconv_open CP932");
+        return 1;
+    }
+    std::string out = "// Generated at build time from glibc's CP932 conversion (lib/MakeCp932Table.cpp).\n";
+    int entries = 0;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::string in = Utf8(c);
+        char bytes[8];
+        char* inPtr = in.data();
+        std::size_t inLeft = in.size();
+        char* outPtr = bytes;
+        std::size_t outLeft = sizeof bytes;
+        std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::size_t n = sizeof bytes - outLeft;
+        // glibc writes the tag characters (U+E0000 to U+E007F) as nothing: so does the table.
+        if (r == static_cast<std::size_t>(-1) || inLeft != 0 || n > 2)
+            continue;
+        unsigned code =
+            n == 0   ? 0
+            : n == 1 ? static_cast<unsigned char>(bytes[0])
+                     : (static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]);
+        char line[48];
+        std::snprintf(line, sizeof line, "{0x%05X, 0x%04X, %zu},\n", static_cast<unsigned>(c), code, n);
+        out += line;
+        ++entries;
+    }
+    iconv_close(cd);
+    if (entries < 7000) {
+        std::fprintf(stderr, "CP932 gave only %d characters: is glibc's gconv missing?\n", entries);
+        return 1;
+    }
+    std::FILE* f = std::fopen(argv[1], "w");
+    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}
