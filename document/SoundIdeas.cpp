@@ -6,7 +6,7 @@
 
 #include "KanaDecoder.h"
 #include "RenderPipeline.h"
-#include "RenderSettings.h"
+#include "RenderRules.h"
 #include "SettingsModel.h"
 #include "TimeCurve.h"
 #include "WaveBuffer.h"

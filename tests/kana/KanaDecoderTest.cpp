@@ -116,9 +116,9 @@ TEST(KanaDecoderTrace, AThreadOutputOverridesTheProgramsForItsThread) {
     EXPECT_EQ(capture.Text(), "い : 82a2\n   1 : 2\n");
     std::rewind(own);
     char text[64] = {};
-    std::fread(text, 1, sizeof text - 1, own);
+    const std::size_t read = std::fread(text, 1, sizeof text - 1, own);
     std::fclose(own);
-    EXPECT_EQ(std::string(text), "う : 82a4\n   2 : 2\n");
+    EXPECT_EQ(std::string(text, read), "う : 82a4\n   2 : 2\n");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ extern "C" {
 /* The ABI version: the number in the soname, libpomuron.so.0. */
 #define POMURON_ABI_VERSION 0
 
-/* The points of each curve, over the sound's normalised time 0 to 1. */
+/* The points of each curve, over the sound's normalized time 0 to 1. */
 #define POMURON_CURVE_POINTS 10000
 
 /*
@@ -156,8 +156,8 @@ POMURON_API pomuron_status pomuron_decode(const char* text, int32_t* codes, size
 
 /*
  * The four curves that a render draws for settings (text, intonation and pitch are read), as
- * `pomuron-cli curves` prints them: POMURON_CURVE_POINTS doubles each over the sound's normalised
- * time, the amplitude before its normalisation to the volume. Any of the four may be null.
+ * `pomuron-cli curves` prints them: POMURON_CURVE_POINTS doubles each over the sound's normalized
+ * time, the amplitude before its normalization to the volume. Any of the four may be null.
  * Thread safety: any thread.
  */
 POMURON_API pomuron_status pomuron_curves(const pomuron_settings* settings, double* pitch, double* amplitude,
