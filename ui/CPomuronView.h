@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -95,6 +96,8 @@ private:
     void OnTextChanged();
     void OnInputRefused(bool unholdable);
     void ShowSoundStates();
+    // The status message last chosen, in the window's language.
+    QString ShownMessage() const;
 
     CPomuronDoc& doc;
     SoundCommands* sound;
@@ -128,4 +131,6 @@ private:
     std::vector<Labelled> labelled;
     // The status message last shown, untranslated, to show again in another language.
     const char* shownMessage = " ";
+    // Its arguments: for a text read only part-way, the kana before the stop and the one at it.
+    QStringList shownArguments;
 };

@@ -38,7 +38,8 @@ struct CWaveformPanel::Colours {
 CWaveformPanel::CWaveformPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("波形"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as the window lets it be, never shorter than it asks.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // In line with the form's group boxes above.
     setContentsMargins(6, 2, 6, 2);

@@ -19,6 +19,9 @@ inline constexpr char CannotMakeSound[] = QT_TRANSLATE_NOOP("text", "擬音を�
 inline constexpr char CannotRenderSettings[] = QT_TRANSLATE_NOOP("text", "この設定では擬音を作成できません");
 inline constexpr char CannotUseCharacter[] = QT_TRANSLATE_NOOP("text", "この文字は使えません");
 inline constexpr char TextTooLong[] = QT_TRANSLATE_NOOP("text", "これ以上入力できません");
+// A text that decodes but that the reading stops part-way: the rest of the sound is silent.
+inline constexpr char ReadStopsAtStart[] = QT_TRANSLATE_NOOP("text", "先頭の「%1」から先は読まれません");
+inline constexpr char ReadStopsAfter[] = QT_TRANSLATE_NOOP("text", "「%1」の後の「%2」から先は読まれません");
 inline constexpr char Untitled[] = QT_TRANSLATE_NOOP("text", "無題");
 inline constexpr char SaveChanges[] = QT_TRANSLATE_NOOP("text", "%1 への変更を保存しますか?");
 inline constexpr char UnexpectedFileFormat[] = QT_TRANSLATE_NOOP("text", "予期しないﾌｧｲﾙ形式です。");

@@ -1,9 +1,12 @@
 // The waveform panel: it draws the current job's sound, updates after an edit with the old
 // picture dimmed meanwhile, stays empty for a text without a sound, follows the play position
-// with its cursor and plays from a click or Space.
+// with its cursor and plays from a click or Space. It takes the height the window gives, and
+// the status bar says where the reading stops when the sound goes silent part-way.
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLayout>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -12,6 +15,7 @@
 #include <memory>
 
 #include "CMainFrame.h"
+#include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "CWaveformPanel.h"
@@ -24,6 +28,7 @@
 #include "SoundCommands.h"
 #include "SoundOutput.h"
 #include "SynthSettings.h"
+#include "UiLanguage.h"
 #include "UiTestSupport.h"
 #include "WindowCommands.h"
 
@@ -80,7 +85,88 @@ class WaveformPanelTest : public QObject {
 private slots:
     void init() {
         QSettings().remove(QStringLiteral("View/Waveform"));
+        QSettings().remove(QStringLiteral("window/geometry"));
         QVERIFY(Start());
+    }
+
+    // Made taller than the form, the window gives the panel the height and none to grey space;
+    // hidden, the window is shorter by the panel's height, and shown again it gets that height back.
+    void ThePanelTakesTheHeightTheWindowGives() {
+        auto* scroller = Frame().findChild<QScrollArea*>();
+        QWidget* lists = Frame().findChild<QWidget*>(QStringLiteral("bitsList"));
+        const int formBottom = lists->mapTo(&View(), QPoint(0, lists->height())).y();
+        const QSize room = Frame().screen()->availableSize();
+        const QSize large(std::min(room.width(), Frame().width() + 110),
+                          std::min(room.height(), Frame().height() + 150));
+        QVERIFY(large.height() > Frame().height() + 20);
+        Frame().resize(large);
+        QTRY_COMPARE(Frame().size(), large);
+        QCoreApplication::sendPostedEvents();
+        const int below = scroller->viewport()->height() -
+                          Panel().mapTo(scroller->viewport(), QPoint(0, Panel().height())).y();
+        QVERIFY2(below <= View().layout()->contentsMargins().bottom(),
+                 qPrintable(QString::number(below) + " px under the panel"));
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+        QCOMPARE(lists->mapTo(&View(), QPoint(0, lists->height())).y(),
+                 formBottom);  // the form keeps its size
+
+        const int panelHeight = Panel().height();
+        QVERIFY(panelHeight > Panel().sizeHint().height() + 100);
+        Frame().Action(CommandId::ViewWaveform)->trigger();
+        QTRY_COMPARE(Frame().height(), large.height() - panelHeight);
+        Frame().Action(CommandId::ViewWaveform)->trigger();
+        QTRY_COMPARE(Frame().height(), large.height());
+        QTRY_COMPARE(Panel().height(), panelHeight);
+    }
+
+    // New, Open and an example leave the size the user gave the window; a window smaller than
+    // the form grows to show it whole.
+    void NewOpenAndExamplesKeepTheUsersSize() {
+        const QString document = LongDocument("short.pmr", "ぽん", 300);
+        const QSize room = Frame().screen()->availableSize();
+        const QSize large(std::min(room.width(), Frame().width() + 60),
+                          std::min(room.height(), Frame().height() + 40));
+        Frame().resize(large);
+        QTRY_COMPARE(Frame().size(), large);
+        Frame().Action(CommandId::FileNew)->trigger();
+        QCOMPARE(Frame().size(), large);
+        Services().openAnswers = {document};
+        Frame().Action(CommandId::FileOpen)->trigger();
+        QCOMPARE(TextBox().text(), Utf8("ぽん"));
+        QCOMPARE(Frame().size(), large);
+        QCOMPARE(Flow().NewFrom(document), DocumentFlow::OpenResult::Opened);
+        QCOMPARE(Frame().size(), large);
+
+        Frame().resize(Frame().SmallestSize() - QSize(0, 80));
+        QTRY_VERIFY(Frame().height() < Frame().SmallestSize().height());
+        Frame().Action(CommandId::FileNew)->trigger();
+        QCOMPARE(Frame().size(), Frame().SmallestSize().boundedTo(room));
+    }
+
+    // A text that the reading stops part-way sounds silent from there on: the status bar says where.
+    void SaysWhereTheReadingStops_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a leading long mark")
+            << Utf8("ーか") << false << Utf8("先頭の「ー」から先は読まれません");
+        QTest::newRow("a long mark after a small tsu")
+            << Utf8("どかっーん") << false << Utf8("「っ」の後の「ー」から先は読まれません");
+        QTest::newRow("katakana, as typed")
+            << Utf8("ドカッー") << false << Utf8("「ッ」の後の「ー」から先は読まれません");
+        QTest::newRow("read whole") << Utf8("どかーん") << false << QStringLiteral(" ");
+        QTest::newRow("in English") << Utf8("かっー") << true
+                                    << Utf8("“ー” after “っ” and what follows are not read");
+    }
+    void SaysWhereTheReadingStops() {
+        QFETCH(QString, text);
+        QFETCH(bool, english);
+        QFETCH(QString, message);
+        const auto japaneseAgain = qScopeGuard([] { App().SetLanguage(UiLanguage::Language::Japanese); });
+        if (english)
+            App().SetLanguage(UiLanguage::Language::English);
+        ReplaceText(text);
+        QCOMPARE(Frame().MessageText(), message);
     }
 
     void DrawsTheCurrentSound() {

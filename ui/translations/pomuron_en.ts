@@ -618,5 +618,13 @@
         <source>かなで書いた擬音を効果音にするプログラム</source>
         <translation>Turns a kana sound word into a sound effect</translation>
     </message>
+    <message>
+        <source>先頭の「%1」から先は読まれません</source>
+        <translation>The leading “%1” and what follows are not read</translation>
+    </message>
+    <message>
+        <source>「%1」の後の「%2」から先は読まれません</source>
+        <translation>“%2” after “%1” and what follows are not read</translation>
+    </message>
 </context>
 </TS>
