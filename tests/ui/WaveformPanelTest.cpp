@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -61,6 +62,36 @@ QString LongDocument(const QString& name, const char* text, int lengthMs) {
     if (Failure failure = WriteDocumentFile(path.toStdString(), s))
         qWarning("cannot write %s", qPrintable(path));
     return path;
+}
+
+int Distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// A pixel of this colour, or a blend nearer to it than to any of the others.
+bool Of(const QColor& pixel, const QColor& colour, const QList<QColor>& others) {
+    const int d = Distance(pixel, colour);
+    return d < 150 &&
+           std::all_of(others.begin(), others.end(), [&](const QColor& o) { return d < Distance(pixel, o); });
+}
+
+// Runs of columns holding ink in rows [top, bottom) of the image, joined across gaps narrower
+// than join: the labels of a line of text, as [left, right).
+QList<QPair<int, int>> InkRuns(const QImage& image, int top, int bottom, int join, const QColor& ink,
+                               const QColor& base) {
+    QList<QPair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool inked = false;
+        for (int y = top; y < bottom && !inked; ++y)
+            inked = Of(image.pixelColor(x, y), ink, {base});
+        if (!inked)
+            continue;
+        if (!runs.isEmpty() && x - runs.last().second < join)
+            runs.last().second = x + 1;
+        else
+            runs.append({x, x + 1});
+    }
+    return runs;
 }
 
 }  // namespace
@@ -323,6 +354,78 @@ private slots:
         for (qsizetype i = 0; i < chain.size(); ++i)
             if (chain[i] != &Panel() && View().isAncestorOf(chain[i]))
                 QVERIFY2(i < panelAt, qPrintable(chain[i]->objectName() + " comes after the panel"));
+    }
+
+    // What a reader needs of the picture, measured on it in a light and a dark palette: each
+    // curve's scale is there in its colour, neither curve lies on the zero line (a flat pitch,
+    // a silence), and the seconds are apart by at least their own width.
+    void ThePictureReadsInBothPalettes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("light, a flat pitch") << false << Utf8("ぴゅーん");
+        QTest::newRow("light, a silence") << false << Utf8("かっき");
+        QTest::newRow("dark, a flat pitch") << true << Utf8("ぴゅーん");
+        QTest::newRow("dark, a short sound") << true << Utf8("かっ");
+    }
+    void ThePictureReadsInBothPalettes() {
+        QFETCH(bool, dark);
+        QFETCH(QString, text);
+        const auto lightAgain = qScopeGuard([this] { Panel().setPalette(QPalette()); });
+        if (dark) {
+            QPalette p = Panel().palette();
+            p.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+            p.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
+            p.setColor(QPalette::Highlight, QColor(0x30, 0x80, 0xd0));
+            Panel().setPalette(p);
+        }
+        QVERIFY(ShowText(text.toUtf8().constData()));
+        const QImage image = Panel().grab().toImage();
+        QCOMPARE(image.devicePixelRatio(), 1.0);
+        const CWaveformPanel::Colours c = Panel().PaletteColours();
+        const PlotLayout layout = Panel().Layout();
+        const QPoint origin = Panel().contentsRect().topLeft();
+        const int left = origin.x() + static_cast<int>(layout.plot.x),
+                  right = origin.x() + static_cast<int>(layout.plot.Right());
+        const int centre = origin.y() + static_cast<int>(layout.centreY);
+
+        // No curve on the zero line or the rows beside it.
+        int onCentre = 0;
+        for (int y = centre - 1; y <= centre + 1; ++y)
+            for (int x = left + 1; x < right; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                onCentre += Of(pixel, c.amplitude, {c.base, c.text, c.frame, c.waveform, c.pitch}) ||
+                            Of(pixel, c.pitch, {c.base, c.text, c.frame, c.waveform, c.amplitude});
+            }
+        QCOMPARE(onCentre, 0);
+
+        // The volume's scale on the left, the pitch's on the right, each in its curve's colour.
+        int volumeInk = 0, pitchInk = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < left - 3; ++x)
+                volumeInk += Of(image.pixelColor(x, y), c.amplitude, {c.base, c.text, c.frame});
+            for (int x = right + 4; x < image.width(); ++x)
+                pitchInk += Of(image.pixelColor(x, y), c.pitch, {c.base, c.text, c.frame});
+        }
+        QVERIFY2(volumeInk > 20, qPrintable(QString::number(volumeInk)));
+        QVERIFY2(pitchInk > 20, qPrintable(QString::number(pitchInk)));
+
+        // The seconds: two labels at least, and between each two a gap as wide as the wider one.
+        const int digit = Panel().fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        const QList<QPair<int, int>> labels =
+            InkRuns(image, origin.y() + static_cast<int>(layout.plot.Bottom()) + 4,
+                    Panel().contentsRect().bottom(), digit, c.text, c.base);
+        QVERIFY2(labels.size() >= 2, qPrintable(QString::number(labels.size())));
+        for (qsizetype i = 1; i < labels.size(); ++i) {
+            const int gap = labels[i].first - labels[i - 1].second;
+            const int wider =
+                std::max(labels[i].second - labels[i].first, labels[i - 1].second - labels[i - 1].first);
+            QVERIFY2(gap >= wider - 2,
+                     qPrintable(QStringLiteral("label %1: a gap of %2 beside a label %3 wide")
+                                    .arg(i)
+                                    .arg(gap)
+                                    .arg(wider)));
+        }
     }
 
     void FollowsThePalette() {
