@@ -136,7 +136,7 @@ std::string PlotSvg(const PlotModel& model, int width, int height, const std::st
     svg += "</g>\n";
 
     svg += "<g id=\"pitch-axis\" fill=\"" + std::string(kPitch) + "\" stroke=\"" + kFrame + "\">\n";
-    for (const AxisTick& tick : model.PitchTicks(layout.CurveAxisLength(), 2 * kLineHeight)) {
+    for (const AxisTick& tick : model.PitchTicks(layout.CurveAxisLength(), 1.25 * kLineHeight)) {
         const double y = layout.YOfPitch(tick.position);
         svg += Line(plot.Right(), y, plot.Right() + 3, y, "");
         svg += Text(layout.pitchLabelX + 2, y + kFontSize * 0.35, "pitch", "start", tick.label);
@@ -144,7 +144,7 @@ std::string PlotSvg(const PlotModel& model, int width, int height, const std::st
     svg += "</g>\n";
 
     svg += "<g id=\"volume-axis\" fill=\"" + std::string(kAmplitude) + "\" stroke=\"" + kFrame + "\">\n";
-    for (const AxisTick& tick : PlotModel::VolumeTicks(layout.CurveAxisLength(), 1.5 * kLineHeight)) {
+    for (const AxisTick& tick : PlotModel::VolumeTicks(layout.CurveAxisLength(), 1.25 * kLineHeight)) {
         const double y = layout.YOfVolume(tick.position);
         svg += Line(plot.x - 3, y, plot.x, y, "");
         svg += Text(layout.volumeLabelX, y + kFontSize * 0.35, "volume", "end", tick.label);

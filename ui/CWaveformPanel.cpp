@@ -217,14 +217,14 @@ void CWaveformPanel::PaintPicture(QPainter& painter) const {
         painter.drawText(QPointF(layout.TimeLabelLeft(x, widthOf(tick.label)), layout.timeBaseline),
                          QString::fromStdString(tick.label));
     }
-    for (const AxisTick& tick : model.PitchTicks(layout.CurveAxisLength(), 2 * metrics.height())) {
+    for (const AxisTick& tick : model.PitchTicks(layout.CurveAxisLength(), 1.25 * metrics.height())) {
         const double y = layout.YOfPitch(tick.position);
         painter.setPen(QPen(colours.frame, 0));
         painter.drawLine(QPointF(plot.Right(), y), QPointF(plot.Right() + 3, y));
         painter.setPen(colours.pitch);
         painter.drawText(QPointF(layout.pitchLabelX + 2, y + ascent), QString::fromStdString(tick.label));
     }
-    for (const AxisTick& tick : PlotModel::VolumeTicks(layout.CurveAxisLength(), 1.5 * metrics.height())) {
+    for (const AxisTick& tick : PlotModel::VolumeTicks(layout.CurveAxisLength(), 1.25 * metrics.height())) {
         const double y = layout.YOfVolume(tick.position);
         painter.setPen(QPen(colours.frame, 0));
         painter.drawLine(QPointF(plot.x - 3, y), QPointF(plot.x, y));
