@@ -69,7 +69,8 @@ public:
     void AddPanel(QWidget* panel);
 
 signals:
-    // The status bar's message: idle, or why no sound can be made, or what an edit was refused for.
+    // The status bar's message: idle, or why no sound can be made, or where the reading of the text
+    // stops, or what an edit was refused for.
     void MessageChanged(const QString& message);
     // A notice for a while over the message (the sound device is missing, say).
     void NoticeShown(const QString& notice);

@@ -15,7 +15,8 @@ class PlotModel;
 struct PlotLayout;
 
 // The picture of the current job's sound under the form: its waveform, the amplitude and pitch
-// curves, the kana where each begins and the seconds, with a cursor where the sound is heard.
+// curves each with a scale of its own, the kana where each begins and the seconds, with a cursor
+// where the sound is heard. It takes the height the window gives it.
 //
 // It asks for the current job on its own timer (a job is used only within that one call, as
 // everything on the window's thread does) and takes the job's plot once the job has built it on

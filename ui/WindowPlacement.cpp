@@ -25,7 +25,7 @@ std::optional<WindowPlacement> WindowPlacement::Read(const QByteArray& bytes) {
     stream.setVersion(QDataStream::Qt_4_0);
     quint32 magic = 0;
     quint16 major = 0, minor = 0;
-    qint32 screen = -1, screenWidth = 0;
+    qint32 screen = -1, screenWidth = 0;  // read for the format's sake: the landing screen is found anew
     quint8 maximized = 0, fullScreen = 0;
     WindowPlacement p;
     stream >> magic >> major >> minor;
@@ -37,7 +37,6 @@ std::optional<WindowPlacement> WindowPlacement::Read(const QByteArray& bytes) {
     if (!Plausible(p.frame) || !Plausible(p.normal) || !Plausible(p.client) || maximized > 1 ||
         fullScreen > 1)
         return std::nullopt;
-    p.screenNumber = screen;
     p.maximized = maximized != 0;
     p.fullScreen = fullScreen != 0;
     return p;

@@ -13,7 +13,6 @@ struct WindowPlacement {
     QRect frame;   // with the window system's frame
     QRect normal;  // the client area when neither maximised nor full screen
     QRect client;  // the client area as it was
-    int screenNumber = -1;
     bool maximized = false;
     bool fullScreen = false;
 

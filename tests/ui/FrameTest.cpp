@@ -71,12 +71,13 @@ QList<QAction*> ItemsOf(QMenu* menu) {
 
 // A window's place as QWidget::saveGeometry writes it: the client area, its frame, maximised or not.
 // The normal geometry (the size it had when last neither maximised nor full screen) may differ.
-QByteArray Placement(const QRect& client, const QMargins& frame = {}, std::optional<QRect> normal = {}) {
+QByteArray Placement(const QRect& client, const QMargins& frame = {}, std::optional<QRect> normal = {},
+                     bool maximized = false) {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_0);
     stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << client.marginsAdded(frame)
-           << normal.value_or(client) << qint32(0) << quint8(0) << quint8(0)
+           << normal.value_or(client) << qint32(0) << quint8(maximized) << quint8(0)
            << qint32(QGuiApplication::primaryScreen()->geometry().width()) << client;
     return bytes;
 }
@@ -503,7 +504,7 @@ private slots:
     // at the form's size; anything else opens the window as a first run does.
     void aSavedPlaceIsTakenWholeAndWithinTheScreen_data() {
         QTest::addColumn<QString>("saved");
-        QTest::addColumn<QString>("expected");  // "saved", "smallest", "screen" or "default"
+        QTest::addColumn<QString>("expected");  // "saved", "smallest", "screen", "maximised" or "default"
         QTest::newRow("as saved") << "whole"
                                   << "saved";
         QTest::newRow("cut off") << "cut off"
@@ -524,7 +525,12 @@ private slots:
     void aSavedPlaceIsTakenWholeAndWithinTheScreen() {
         QFETCH(QString, saved);
         QFETCH(QString, expected);
-        const auto forget = qScopeGuard([] { QSettings().remove("window/geometry"); });
+        // The window writes its place as it changes: the next test starts from a fresh one.
+        const auto forget = qScopeGuard([] {
+            QSettings().remove("window/geometry");
+            Start();
+            QSettings().remove("window/geometry");
+        });
         QSettings().remove("window/geometry");
         QVERIFY(Start());
         const QRect first = Frame().geometry();
@@ -544,7 +550,8 @@ private slots:
             {"huge", Placement(usual, frame, QRect(room.topLeft(), QSize(2000000000, 2000000000)))},
             {"empty", Placement(QRect(room.topLeft(), QSize(0, 300)), frame)},
             {"small", Placement(QRect(room.topLeft() + QPoint(10, 10), QSize(530, 140)), frame)},
-            {"large", Placement(QRect(room.topLeft() + QPoint(300, 200), room.size() * 3), frame)}};
+            {"large", Placement(QRect(room.topLeft() + QPoint(300, 200), room.size() * 3), frame)},
+            {"maximised", Placement(room.marginsRemoved(frame), frame, usual, true)}};
         QSettings().setValue("window/geometry", bytes[saved]);
         QVERIFY(Start());
         QVERIFY2(room.contains(Frame().frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
@@ -560,6 +567,8 @@ private slots:
             QCOMPARE(Frame().size(), smallest.boundedTo(room.size()));
         else if (expected == "screen")
             QCOMPARE(Frame().frameGeometry().size(), room.size());
+        else if (expected == "maximised")
+            QVERIFY(Frame().isMaximized());
         else
             QCOMPARE(Frame().geometry(), first);
     }
