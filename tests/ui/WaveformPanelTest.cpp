@@ -138,8 +138,8 @@ private slots:
         QVERIFY2(below <= View().layout()->contentsMargins().bottom(),
                  qPrintable(QString::number(below) + " px under the panel"));
         QVERIFY(!scroller->verticalScrollBar()->isVisible());
-        QCOMPARE(lists->mapTo(&View(), QPoint(0, lists->height())).y(),
-                 formBottom);  // the form keeps its size
+        // The form keeps its size.
+        QCOMPARE(lists->mapTo(&View(), QPoint(0, lists->height())).y(), formBottom);
 
         const int panelHeight = Panel().height();
         QVERIFY(panelHeight > Panel().sizeHint().height() + 100);
