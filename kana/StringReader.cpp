@@ -39,6 +39,16 @@ int StringReader::Transition(int state, int inputClass) {
     return kTransitions[state][inputClass];
 }
 
+int StringReader::StopsAt(const KanaSequence& seq) {
+    int state = Start;
+    for (int i = 0; state != Final; ++i) {
+        state = Transition(state, Classify(i < seq.Capacity() ? seq.At(i) : KanaEnd));
+        if (state < 0)
+            return i;
+    }
+    return -1;
+}
+
 bool StringReader::Run(KanaSequence& seq, TimeCurve& target) {
     Reset();
     seq.Seek(0);

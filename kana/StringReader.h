@@ -32,6 +32,10 @@ public:
     // case the curve keeps what was drawn before the rejected code.
     bool Run(KanaSequence& sequence, TimeCurve& curve);
 
+    // Where the machine rejects the codes, without drawing: the index of the code it stops at
+    // (ー at the start or after っ), or -1 when it reads them to the end. Run stops at the same code.
+    static int StopsAt(const KanaSequence& sequence);
+
     static int Classify(int code);
     // The next state, or -1 for a rejection.
     static int Transition(int state, int inputClass);

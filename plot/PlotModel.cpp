@@ -192,6 +192,30 @@ std::vector<AxisTick> PlotModel::TimeTicks(double axisLength, double minSpacing)
     return ticks;
 }
 
+std::vector<AxisTick> PlotModel::SpacedTimeTicks(
+    double axisLength, const std::function<double(const std::string&)>& labelWidth) const {
+    // A label centred on its tick is clear of its neighbours by its width when the ticks are
+    // two and a half widths apart, also where the first and last are pushed inside the axis.
+    // Wider steps can have wider labels ("10 s"): widen until the step holds its own labels.
+    double spacing = 2.5 * labelWidth("0 s");
+    for (int tries = 0; tries < 8; ++tries) {
+        std::vector<AxisTick> ticks = TimeTicks(axisLength, spacing);
+        double widest = 0.0;
+        for (const AxisTick& tick : ticks)
+            widest = std::max(widest, labelWidth(tick.label));
+        if (2.5 * widest <= spacing * (1.0 + 1e-9))
+            return ticks;
+        spacing = 2.5 * widest;
+    }
+    return TimeTicks(axisLength, spacing);
+}
+
+std::vector<AxisTick> PlotModel::VolumeTicks(double axisLength, double minSpacing) {
+    if (axisLength / 2.0 >= minSpacing)
+        return {{0.0, 0.0, "0"}, {0.5, 0.5, "0.5"}, {1.0, 1.0, "1"}};
+    return {{0.0, 0.0, "0"}, {1.0, 1.0, "1"}};
+}
+
 std::vector<AxisTick> PlotModel::PitchTicks(double axisLength, double minSpacing) const {
     std::vector<AxisTick> ticks;
     if (!(axisLength > 0.0))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,12 @@ public:
     // of the given length (in pixels), labelled "0.25 s" and "100 Hz", "2 kHz".
     std::vector<AxisTick> TimeTicks(double axisLength, double minSpacing) const;
     std::vector<AxisTick> PitchTicks(double axisLength, double minSpacing) const;
+    // The time ticks for labels that labelWidth measures (in the axis's units): laid out as
+    // PlotLayout::TimeLabelLeft places them, no two are closer than the wider one's width.
+    std::vector<AxisTick> SpacedTimeTicks(double axisLength,
+                                          const std::function<double(const std::string&)>& labelWidth) const;
+    // The volume's scale: "0", "0.5" and "1", or only the ends on an axis too short for three.
+    static std::vector<AxisTick> VolumeTicks(double axisLength, double minSpacing);
 
     const std::vector<KanaMark>& Kana() const { return kana; }
     double LengthSeconds() const { return lengthSeconds; }

@@ -20,6 +20,12 @@ constexpr const char* kPitch = "#26a269";
 constexpr double kFontSize = 11.0;
 constexpr double kLineHeight = 13.0;
 
+// The width a label takes in the picture's sans-serif font, estimated: the picture is drawn
+// wherever it is viewed, in whatever font that finds.
+double LabelWidth(const std::string& label) {
+    return static_cast<double>(label.size()) * kFontSize * 0.6;
+}
+
 // One decimal, whatever the locale; enough for pixel coordinates.
 std::string N(double v) {
     if (!std::isfinite(v))
@@ -104,7 +110,7 @@ std::string CurvePath(const std::vector<double>& values, const PlotLayout& layou
 }  // namespace
 
 std::string PlotSvg(const PlotModel& model, int width, int height, const std::string& title) {
-    const PlotLayout layout(width, height, kLineHeight, 6 * kFontSize * 0.6);
+    const PlotLayout layout(width, height, kLineHeight, LabelWidth("20 kHz"), LabelWidth("0.5"));
     const PlotRect& plot = layout.plot;
     const int columns = std::max(1, static_cast<int>(plot.width));
     std::string svg;
@@ -119,19 +125,29 @@ std::string PlotSvg(const PlotModel& model, int width, int height, const std::st
            "\" height=\"" + N(plot.height) + "\" fill=\"none\" stroke=\"" + kFrame + "\"/>\n";
 
     svg += "<g id=\"time-axis\" fill=\"" + std::string(kText) + "\" stroke=\"" + kFrame + "\">\n";
-    for (const AxisTick& tick : model.TimeTicks(plot.width, 60.0)) {
+    // Each label centred in the room its estimated width takes, so that a wider or narrower font
+    // spreads it evenly to both sides.
+    for (const AxisTick& tick : model.SpacedTimeTicks(plot.width, LabelWidth)) {
         const double x = layout.XAt(tick.position);
         svg += Line(x, plot.Bottom(), x, plot.Bottom() + 3, "");
-        const char* anchor = tick.position <= 0.0 ? "start" : tick.position >= 1.0 ? "end" : "middle";
-        svg += Text(x, layout.timeBaseline, "time", anchor, tick.label);
+        const double w = LabelWidth(tick.label);
+        svg += Text(layout.TimeLabelLeft(x, w) + w / 2, layout.timeBaseline, "time", "middle", tick.label);
     }
     svg += "</g>\n";
 
     svg += "<g id=\"pitch-axis\" fill=\"" + std::string(kPitch) + "\" stroke=\"" + kFrame + "\">\n";
-    for (const AxisTick& tick : model.PitchTicks(plot.height, 2 * kLineHeight)) {
+    for (const AxisTick& tick : model.PitchTicks(layout.CurveAxisLength(), 1.25 * kLineHeight)) {
         const double y = layout.YOfPitch(tick.position);
         svg += Line(plot.Right(), y, plot.Right() + 3, y, "");
         svg += Text(layout.pitchLabelX + 2, y + kFontSize * 0.35, "pitch", "start", tick.label);
+    }
+    svg += "</g>\n";
+
+    svg += "<g id=\"volume-axis\" fill=\"" + std::string(kAmplitude) + "\" stroke=\"" + kFrame + "\">\n";
+    for (const AxisTick& tick : PlotModel::VolumeTicks(layout.CurveAxisLength(), 1.25 * kLineHeight)) {
+        const double y = layout.YOfVolume(tick.position);
+        svg += Line(plot.x - 3, y, plot.x, y, "");
+        svg += Text(layout.volumeLabelX, y + kFontSize * 0.35, "volume", "end", tick.label);
     }
     svg += "</g>\n";
 
@@ -143,14 +159,14 @@ std::string PlotSvg(const PlotModel& model, int width, int height, const std::st
     }
     svg += "</g>\n";
 
-    svg +=
-        Line(plot.x, layout.centreY, plot.Right(), layout.centreY, "stroke=\"" + std::string(kFrame) + "\"");
+    svg += Line(plot.x, layout.centreY, plot.Right(), layout.centreY,
+                "id=\"centre\" stroke=\"" + std::string(kFrame) + "\"");
     svg += "<path id=\"waveform\" fill=\"" + std::string(kWaveform) + "\" stroke=\"" + kWaveform +
            "\" stroke-width=\"1\" stroke-linejoin=\"round\" d=\"" + WaveformPath(model, layout, columns) +
            "\"/>\n";
     svg += "<path id=\"amplitude\" fill=\"none\" stroke=\"" + std::string(kAmplitude) +
            "\" stroke-width=\"1.5\" d=\"" +
-           CurvePath(model.AmplitudeColumns(columns), layout, [&](double a) { return layout.YOfSample(a); }) +
+           CurvePath(model.AmplitudeColumns(columns), layout, [&](double a) { return layout.YOfVolume(a); }) +
            "\"/>\n";
     svg += "<path id=\"pitch\" fill=\"none\" stroke=\"" + std::string(kPitch) +
            "\" stroke-width=\"1.5\" d=\"" +

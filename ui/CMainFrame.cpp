@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -37,6 +38,7 @@
 #include "SoundCommands.h"
 #include "SoundExplorer.h"
 #include "StatusPanes.h"
+#include "WindowPlacement.h"
 #include "WindowTexts.h"
 
 namespace {
@@ -53,6 +55,26 @@ constexpr const char* kExampleText = "exampleText";
 
 // Whether the waveform panel shows, remembered with the recent files.
 constexpr QLatin1StringView kWaveformKey("View/Waveform");
+// The window's place, as QWidget::saveGeometry writes it.
+constexpr QLatin1StringView kGeometryKey("window/geometry");
+// A drag of the window's edge is many resizes: its place is written once it has rested this long.
+constexpr int kPlacementRestMs = 500;
+
+// The screen most of this rectangle lies on; null when it lies on none (a screen unplugged
+// since, another layout).
+QScreen* ScreenUnder(const QRect& rect) {
+    QScreen* best = nullptr;
+    qint64 most = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect shared = s->availableGeometry().intersected(rect);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (shared.width() >= 100 && area > most) {
+            best = s;
+            most = area;
+        }
+    }
+    return best;
+}
 
 QList<MenuSpec> Menus() {
     using C = CommandId;
@@ -131,6 +153,11 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     ConnectRomaji();
     ConnectView();
 
+    placementSaver = new QTimer(this);
+    placementSaver->setSingleShot(true);
+    placementSaver->setInterval(kPlacementRestMs);
+    connect(placementSaver, &QTimer::timeout, this, &CMainFrame::SavePlacement);
+
     setAcceptDrops(true);
     RetranslateUi();
     FitToForm();
@@ -144,6 +171,10 @@ QStringList CMainFrame::StatusTexts() const {
         texts << Translated(spec.prompt);
     texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80)
           << KanaEdit::TextRefusal(QStringLiteral("W"), 80);
+    // Where the reading stops: it stops only at a long mark, at the start or after a small tsu.
+    const QString longMark(QChar(0x30FC)), smallTsu(QChar(0x30C3));
+    texts << text::Tr(text::ReadStopsAfter).arg(smallTsu, longMark)
+          << text::Tr(text::ReadStopsAtStart).arg(longMark);
     return texts;
 }
 
@@ -182,6 +213,8 @@ void CMainFrame::RetranslateUi() {
 void CMainFrame::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         RetranslateUi();
+    if (event->type() == QEvent::WindowStateChange && isVisible())
+        placementSaver->start();
     QMainWindow::changeEvent(event);
 }
 
@@ -190,18 +223,37 @@ void CMainFrame::ShowLanguage(UiLanguage::Language language) {
 }
 
 void CMainFrame::RestorePlacement() {
-    QSettings settings;
-    restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
-    // Off every screen (a screen unplugged since, another layout): centred on the primary one.
-    QRect frame = frameGeometry();
-    bool onScreen = false;
-    for (QScreen* s : QGuiApplication::screens())
-        onScreen = onScreen || s->availableGeometry().intersected(frame).width() >= 100;
-    if (!onScreen && QGuiApplication::primaryScreen()) {
-        QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-        resize(size().boundedTo(room.size()));
-        move(room.center() - rect().center());
-    }
+    const std::optional<WindowPlacement> saved =
+        WindowPlacement::Read(QSettings().value(kGeometryKey).toByteArray());
+    if (!saved)
+        return;
+    // A maximised window comes back maximised over the size it had before.
+    const QRect client = saved->maximized || saved->fullScreen ? saved->normal : saved->client;
+    const QMargins frame = saved->FrameMargins();
+    QScreen* landing = ScreenUnder(client.marginsAdded(frame));
+    const bool lost = !landing;
+    if (lost)
+        landing = QGuiApplication::primaryScreen();
+    if (!landing)
+        return;
+    const QRect room = landing->availableGeometry();
+    QRect placed = BoundedPlacement(client, frame, room, SmallestSize());
+    if (lost)
+        placed.moveCenter(room.center());
+    setGeometry(placed);
+    if (saved->fullScreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    else if (saved->maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CMainFrame::SavePlacement() {
+    if (isVisible())
+        QSettings().setValue(kGeometryKey, saveGeometry());
+}
+
+QSize CMainFrame::SmallestSize() const {
+    return sizeHint().expandedTo(minimumSizeHint());
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -336,7 +388,15 @@ void CMainFrame::ConnectCommands() {
     });
     connect(Action(CommandId::ViewStatusBar), &QAction::toggled, statusBar(), &QWidget::setVisible);
     connect(Action(CommandId::ViewWaveform), &QAction::toggled, this, [this](bool shown) {
-        const int panelHeight = waveformPanel->sizeHint().height();
+        // The window is taller or shorter by the panel; the form above keeps its height. A panel
+        // that was given more height than it asks for gets it back when it shows again.
+        int change = 0;
+        if (isVisible() && !shown && waveformPanel->isVisible()) {
+            hiddenPanelHeight = waveformPanel->height();
+            change = -hiddenPanelHeight;
+        } else if (shown) {
+            change = std::max(hiddenPanelHeight, waveformPanel->sizeHint().height());
+        }
         waveformPanel->setVisible(shown);
         QSettings().setValue(kWaveformKey, shown);
         // Counted in the form's size at once, not only once the event loop has laid it out.
@@ -346,9 +406,8 @@ void CMainFrame::ConnectCommands() {
             FitToForm();
             return;
         }
-        // Taller or shorter by the panel, within the screen; the form above keeps its height.
         const int room = screen() ? screen()->availableSize().height() : QWIDGETSIZE_MAX;
-        resize(width(), std::min(room, height() + (shown ? panelHeight : -panelHeight)));
+        resize(width(), std::min(room, height() + change));
     });
 
     connect(flow, &DocumentFlow::DocumentReplaced, this, [this] {
@@ -542,16 +601,32 @@ QString CMainFrame::MessageText() const {
 void CMainFrame::FitToForm() {
     // The form's wish may have changed (a panel added, a font): the window's layout asks again.
     scroller->updateGeometry();
+    // As large as the form asks, within the screen (adjustSize would stop at two thirds of it).
+    const QSize room = screen() ? screen()->availableSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!isVisible()) {
-        // As large as the form asks, within the screen (adjustSize would stop at two thirds of it).
-        QSize room = screen() ? screen()->availableSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(room));
+        resize(SmallestSize().boundedTo(room));
         return;
     }
-    QSize chrome = size() - scroller->viewport()->size();
-    QSize target = size().boundedTo(view->sizeHint() + chrome);
+    // What the user made of the window stays while the form fits in it (New and Open come here).
+    const QSize form = view->sizeHint();
+    const QSize shown = scroller->viewport()->size();
+    if (shown.width() >= form.width() && shown.height() >= form.height())
+        return;
+    const QSize target = size().expandedTo(SmallestSize()).boundedTo(room);
     if (target != size())
         resize(target);
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible())
+        placementSaver->start();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible())
+        placementSaver->start();
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
@@ -566,7 +641,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QSettings().setValue(QStringLiteral("window/geometry"), saveGeometry());
+    placementSaver->stop();
+    SavePlacement();
     event->accept();
 }
 

@@ -16,6 +16,7 @@ class FormScrollArea;
 class HelpManual;
 class QAction;
 class QMenu;
+class QTimer;
 class QToolBar;
 class StatusPanes;
 class UiServices;
@@ -44,13 +45,19 @@ public:
     // The status bar's message pane.
     QString MessageText() const;
 
-    // Shrinks the window so that its client area is no larger than the form; never grows it.
-    // Before the window is shown: as large as the form asks, within the screen.
+    // Before the window is shown: its smallest size, within the screen. Once shown, the user's
+    // size stays while the form fits in it; a form that no longer fits gets the room it needs.
     void FitToForm();
 
-    // The size and place the window had when it was last closed (kept in the settings), moved
-    // onto a screen when it would open off every screen. Before the window is shown.
+    // The size and place the window last had (kept in the settings while it changes), within
+    // the screen it opens on, and centred on the primary screen when it would open off every
+    // screen. What cannot be read whole leaves the window at its smallest size. Before the
+    // window is shown.
     void RestorePlacement();
+
+    // The smallest size that shows the whole form with no scroll bar, the waveform panel
+    // included while it is shown.
+    QSize SmallestSize() const;
 
     // Checks the language's entry in View → 言語.
     void ShowLanguage(UiLanguage::Language language);
@@ -66,6 +73,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -88,6 +97,7 @@ private:
     // Every text of the frame, in the window's language.
     void RetranslateUi();
     QStringList StatusTexts() const;
+    void SavePlacement();
 
     CPomuronDoc& doc;
     CPomuronView* view = nullptr;
@@ -110,4 +120,8 @@ private:
     QList<QAction*> recentActions;
     QMap<CommandId, QAction*> actions;
     bool romajiOffered = false;
+    // Writes the window's place a moment after it last changed: a run that is killed keeps it.
+    QTimer* placementSaver = nullptr;
+    // The height the panel had when it was last hidden, given back when it shows again.
+    int hiddenPanelHeight = 0;
 };

@@ -16,17 +16,21 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "CPomuronDoc.h"
 #include "Cp932.h"
 #include "DeferredIcon.h"
 #include "EditCommands.h"
+#include "KanaDecoder.h"
 #include "KanaEdit.h"
+#include "KanaMarks.h"
 #include "ParameterControls.h"
 #include "ShiftJis.h"
 #include "SoundCommands.h"
 #include "SoundOutput.h"
+#include "StringReader.h"
 #include "WindowCommands.h"
 #include "WindowTexts.h"
 
@@ -78,6 +82,21 @@ QGroupBox* Group(QWidget* parent, QWidget* a, QWidget* b = nullptr) {
     if (b)
         row->addWidget(b);
     return group;
+}
+
+// Where the reading stops in a text that decodes but is read only part-way (ーか), as the kana were
+// typed: the kana before the stop (none at the start) and the kana it stops at. Empty when the
+// whole text is read.
+QStringList ReadingStop(const char* cp932) {
+    std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(cp932);
+    const int at = sequence ? StringReader::StopsAt(*sequence) : -1;
+    const std::vector<KanaMark> marks = KanaMarks(cp932, 0.0);
+    if (at < 0 || static_cast<std::size_t>(at) >= marks.size())
+        return {};
+    QStringList kana;
+    if (at > 0)
+        kana << QString::fromStdString(marks[static_cast<std::size_t>(at - 1)].text);
+    return kana << QString::fromStdString(marks[static_cast<std::size_t>(at)].text);
 }
 
 }  // namespace
@@ -158,13 +177,13 @@ void CPomuronView::BuildForm() {
         grid->addWidget(group, g.row, g.column);
     }
 
-    // Panels that the window adds go below the parameter controls.
+    // Panels that the window adds go below the parameter controls and take the height the
+    // window gives beyond the form's; without one shown, that height stays blank below the form.
     panels = new QVBoxLayout;
     auto* form = new QVBoxLayout(this);
     form->addWidget(voice);
     form->addLayout(grid);
-    form->addLayout(panels);
-    form->addStretch(1);
+    form->addLayout(panels, 1);
 
     // The tab order of the form: text, sliders, lists, then the buttons.
     QWidget* order[] = {kanaEdit,
@@ -211,7 +230,14 @@ void CPomuronView::RetranslateUi() {
         button->setAccessibleName(TranslatedTip(spec));
         button->setAccessibleDescription(Translated(spec.prompt));
     }
-    emit MessageChanged(text::Tr(shownMessage));
+    emit MessageChanged(ShownMessage());
+}
+
+QString CPomuronView::ShownMessage() const {
+    QString message = text::Tr(shownMessage);
+    for (const QString& argument : shownArguments)
+        message = message.arg(argument);
+    return message;
 }
 
 void CPomuronView::changeEvent(QEvent* event) {
@@ -315,7 +341,8 @@ void CPomuronView::ConvertRomajiText() {
 void CPomuronView::OnInputRefused(bool unholdable) {
     // Says what was refused; the next edit brings back the message of the text itself.
     shownMessage = unholdable ? text::CannotUseCharacter : text::TextTooLong;
-    emit MessageChanged(text::Tr(shownMessage));
+    shownArguments.clear();
+    emit MessageChanged(ShownMessage());
 }
 
 void CPomuronView::OnInitialUpdate() {
@@ -355,7 +382,11 @@ void CPomuronView::UpdateControlStates() {
     shownMessage = valid && soundRefused ? text::CannotRenderSettings
                    : message             ? text::CannotMakeSound
                                          : text::IdleMessage;
-    emit MessageChanged(text::Tr(shownMessage));
+    // A sound that goes silent where the reading stops says so: the picture alone shows a flat line.
+    shownArguments = valid && !soundRefused ? ReadingStop(doc.GetText()) : QStringList();
+    if (!shownArguments.isEmpty())
+        shownMessage = shownArguments.size() == 1 ? text::ReadStopsAtStart : text::ReadStopsAfter;
+    emit MessageChanged(ShownMessage());
     emit RomajiOffered(message && !kanaEdit->RomajiInput() && OnlyRomajiLetters(kanaEdit->text()));
 }
 

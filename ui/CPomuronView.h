@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -70,7 +71,8 @@ public:
     void AddPanel(QWidget* panel);
 
 signals:
-    // The status bar's message: idle, or why no sound can be made, or what an edit was refused for.
+    // The status bar's message: idle, or why no sound can be made, or where the reading of the text
+    // stops, or what an edit was refused for.
     void MessageChanged(const QString& message);
     // A notice for a while over the message (the sound device is missing, say), short enough for
     // the status bar; the detail (the system's reason) goes into its tooltip.
@@ -101,6 +103,8 @@ private:
     void OnTextChanged();
     void OnInputRefused(bool unholdable);
     void ShowSoundStates();
+    // The status message last chosen, in the window's language.
+    QString ShownMessage() const;
 
     CPomuronDoc& doc;
     SoundCommands* sound;
@@ -136,4 +140,6 @@ private:
     std::vector<Labelled> labelled;
     // The status message last shown, untranslated, to show again in another language.
     const char* shownMessage = " ";
+    // Its arguments: for a text read only part-way, the kana before the stop and the one at it.
+    QStringList shownArguments;
 };

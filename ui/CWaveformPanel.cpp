@@ -19,26 +19,21 @@ namespace {
 constexpr int kPlayingMs = 30;
 constexpr int kIdleMs = 100;
 
-// The picture's layout within the panel's margins; its coordinates start at contentsRect's corner.
-PlotLayout LayoutFor(const QWidget& widget) {
-    const QFontMetricsF metrics(widget.font());
-    const QRect area = widget.contentsRect();
-    return PlotLayout(area.width(), area.height(), metrics.height(),
-                      metrics.horizontalAdvance(QStringLiteral("20 kHz")) + 4);
-}
-
 }  // namespace
 
-// Colours from the palette: the waveform in the highlight colour; the two curves in an orange
-// and a green that read on a light and on a dark base.
-struct CWaveformPanel::Colours {
-    QColor base, text, frame, waveform, amplitude, pitch;
-};
+PlotLayout CWaveformPanel::Layout() const {
+    const QFontMetricsF metrics(font());
+    const QRect area = contentsRect();
+    return PlotLayout(area.width(), area.height(), metrics.height(),
+                      metrics.horizontalAdvance(QStringLiteral("20 kHz")) + 4,
+                      metrics.horizontalAdvance(QStringLiteral("0.5")) + 2);
+}
 
 CWaveformPanel::CWaveformPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("波形"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as the window lets it be, never shorter than it asks.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // In line with the form's group boxes above.
     setContentsMargins(6, 2, 6, 2);
@@ -113,7 +108,7 @@ void CWaveformPanel::Refresh() {
 }
 
 double CWaveformPanel::XOfFrame(std::int64_t frame) const {
-    const PlotLayout layout = LayoutFor(*this);
+    const PlotLayout layout = Layout();
     const int count = shown ? shown->SampleCount() : 0;
     return contentsRect().left() +
            layout.XAt(count > 0 ? std::clamp(static_cast<double>(frame) / count, 0.0, 1.0) : 0.0);
@@ -132,7 +127,7 @@ void CWaveformPanel::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    const PlotLayout layout = LayoutFor(*this);
+    const PlotLayout layout = Layout();
     const double x = event->position().x() - contentsRect().left();
     const double t = std::clamp((x - layout.plot.x) / layout.plot.width, 0.0, 1.0);
     PlayFrom(static_cast<std::int64_t>(t * shown->SampleCount()));
@@ -192,7 +187,7 @@ const QPixmap& CWaveformPanel::Picture() {
 
 void CWaveformPanel::PaintPicture(QPainter& painter) const {
     const Colours colours = PaletteColours();
-    const PlotLayout layout = LayoutFor(*this);
+    const PlotLayout layout = Layout();
     const PlotRect& plot = layout.plot;
     const QRectF plotRect(plot.x, plot.y, plot.width, plot.height);
     painter.fillRect(rect(), colours.base);
@@ -208,24 +203,34 @@ void CWaveformPanel::PaintPicture(QPainter& painter) const {
     const QFontMetricsF metrics(font());
     const double ascent = metrics.ascent() * 0.35;
 
-    // Seconds along the bottom, pitch along the right, kana along the top.
-    for (const AxisTick& tick :
-         model.TimeTicks(plot.width, metrics.horizontalAdvance(QStringLiteral("0.00 s")) + 16)) {
+    // Seconds along the bottom, each label clear of the next by its width; the pitch's scale
+    // along the right and the volume's along the left, each in its curve's colour; kana along
+    // the top.
+    const auto widthOf = [&](const std::string& label) {
+        return metrics.horizontalAdvance(QString::fromStdString(label));
+    };
+    for (const AxisTick& tick : model.SpacedTimeTicks(plot.width, widthOf)) {
         const double x = layout.XAt(tick.position);
         painter.setPen(QPen(colours.frame, 0));
         painter.drawLine(QPointF(x, plot.Bottom()), QPointF(x, plot.Bottom() + 3));
-        const QString label = QString::fromStdString(tick.label);
-        const double w = metrics.horizontalAdvance(label);
-        const double left = tick.position <= 0.0 ? x : tick.position >= 1.0 ? x - w : x - w / 2;
         painter.setPen(colours.text);
-        painter.drawText(QPointF(left, layout.timeBaseline), label);
+        painter.drawText(QPointF(layout.TimeLabelLeft(x, widthOf(tick.label)), layout.timeBaseline),
+                         QString::fromStdString(tick.label));
     }
-    for (const AxisTick& tick : model.PitchTicks(plot.height, 2 * metrics.height())) {
+    for (const AxisTick& tick : model.PitchTicks(layout.CurveAxisLength(), 1.25 * metrics.height())) {
         const double y = layout.YOfPitch(tick.position);
         painter.setPen(QPen(colours.frame, 0));
         painter.drawLine(QPointF(plot.Right(), y), QPointF(plot.Right() + 3, y));
         painter.setPen(colours.pitch);
         painter.drawText(QPointF(layout.pitchLabelX + 2, y + ascent), QString::fromStdString(tick.label));
+    }
+    for (const AxisTick& tick : PlotModel::VolumeTicks(layout.CurveAxisLength(), 1.25 * metrics.height())) {
+        const double y = layout.YOfVolume(tick.position);
+        painter.setPen(QPen(colours.frame, 0));
+        painter.drawLine(QPointF(plot.x - 3, y), QPointF(plot.x, y));
+        painter.setPen(colours.amplitude);
+        const QString label = QString::fromStdString(tick.label);
+        painter.drawText(QPointF(layout.volumeLabelX - metrics.horizontalAdvance(label), y + ascent), label);
     }
     for (const KanaMark& mark : model.Kana()) {
         const double x = layout.XAt(mark.t);
@@ -277,7 +282,7 @@ void CWaveformPanel::PaintPicture(QPainter& painter) const {
         painter.drawPath(path);
     };
     drawCurve(
-        model.AmplitudeColumns(columns), [&](double a) { return layout.YOfSample(a); }, colours.amplitude);
+        model.AmplitudeColumns(columns), [&](double a) { return layout.YOfVolume(a); }, colours.amplitude);
     drawCurve(
         model.PitchColumns(columns), [&](double hz) { return layout.YOfPitch(model.PitchPosition(hz)); },
         colours.pitch);
@@ -308,7 +313,7 @@ void CWaveformPanel::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, Picture());
     if (hasFocus()) {
         // Around the plot, so Space's target is plain to see.
-        const PlotLayout layout = LayoutFor(*this);
+        const PlotLayout layout = Layout();
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = QRectF(layout.plot.x, layout.plot.y, layout.plot.width, layout.plot.height)
@@ -319,7 +324,7 @@ void CWaveformPanel::paintEvent(QPaintEvent*) {
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
     if (cursorFrame && shown) {
-        const PlotLayout layout = LayoutFor(*this);
+        const PlotLayout layout = Layout();
         const double x = XOfFrame(*cursorFrame);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Text), 1.5));

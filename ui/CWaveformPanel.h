@@ -12,9 +12,11 @@
 
 class PlaybackJob;
 class PlotModel;
+struct PlotLayout;
 
 // The picture of the current job's sound under the form: its waveform, the amplitude and pitch
-// curves, the kana where each begins and the seconds, with a cursor where the sound is heard.
+// curves each with a scale of its own, the kana where each begins and the seconds, with a cursor
+// where the sound is heard. It takes the height the window gives it.
 //
 // It asks for the current job on its own timer (a job is used only within that one call, as
 // everything on the window's thread does) and takes the job's plot once the job has built it on
@@ -36,6 +38,15 @@ public:
     std::optional<std::int64_t> CursorFrame() const { return cursorFrame; }
     // The panel's x of a sample of the shown sound, in widget coordinates.
     double XOfFrame(std::int64_t frame) const;
+    // Where the picture's parts go, from the corner of contentsRect.
+    PlotLayout Layout() const;
+
+    // Colours from the palette: the waveform in the highlight colour; the two curves, and their
+    // scales, in an orange and a green that read on a light and on a dark base.
+    struct Colours {
+        QColor base, text, frame, waveform, amplitude, pitch;
+    };
+    Colours PaletteColours() const;
 
     // Takes the current job's state and the play position now, without waiting for the timer.
     void Refresh();
@@ -53,8 +64,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Colours;
-    Colours PaletteColours() const;
     void PaintPicture(QPainter& painter) const;
     // The part that changes only with the model, the size or the palette: drawn once into a pixmap.
     const QPixmap& Picture();

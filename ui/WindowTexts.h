@@ -25,6 +25,9 @@ inline constexpr char RomajiOffer[] = QT_TRANSLATE_NOOP("text", "Pomuron →「�
 inline constexpr char TurnRomajiOn[] = QT_TRANSLATE_NOOP("text", "オンにする");
 // ゆらす's prompt while it is disabled: there is no sound to vary.
 inline constexpr char CannotVary[] = QT_TRANSLATE_NOOP("text", "擬音を作成できない文字列はゆらせません");
+// A text that decodes but that the reading stops part-way: the rest of the sound is silent.
+inline constexpr char ReadStopsAtStart[] = QT_TRANSLATE_NOOP("text", "先頭の「%1」から先は読まれません");
+inline constexpr char ReadStopsAfter[] = QT_TRANSLATE_NOOP("text", "「%1」の後の「%2」から先は読まれません");
 inline constexpr char Untitled[] = QT_TRANSLATE_NOOP("text", "無題");
 inline constexpr char SaveChanges[] = QT_TRANSLATE_NOOP("text", "%1 への変更を保存しますか?");
 inline constexpr char UnexpectedFileFormat[] = QT_TRANSLATE_NOOP("text", "予期しないﾌｧｲﾙ形式です。");

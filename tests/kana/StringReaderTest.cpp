@@ -49,6 +49,8 @@ TEST_P(Machine, WalksTheTransitionTable) {
     for (auto& s : reader.steps)
         got.emplace_back(s.state, s.nextState);
     EXPECT_EQ(got, c.transitions) << c.text;
+    // The reading's stop without a reader: the code after the last step taken.
+    EXPECT_EQ(StringReader::StopsAt(*sequence), c.accepted ? -1 : static_cast<int>(got.size())) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Machine,

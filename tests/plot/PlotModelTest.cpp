@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "KanaMarks.h"
 #include "KanaText.h"
+#include "PlotLayout.h"
 #include "PlotModel.h"
 #include "RenderPipeline.h"
 #include "TimeCurve.h"
@@ -303,6 +305,68 @@ TEST(PlotModel, AxisTicks) {
     for (const AxisTick& tick : widePitch.PitchTicks(100, 26))
         labels.push_back(tick.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"1 kHz", "10 kHz"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Time labels as the painters lay them out, each gap against the wider neighbour's width.
+TEST(PlotModel, TimeLabelsAreClearOfEachOtherByTheirWidth) {
+    static const TimeCurve flat(10000);
+    struct Case {
+        double seconds;
+        int width;  // of the picture
+        double charWidth;
+    };
+    const Case cases[] = {{0.3, 420, 7.0},   {0.75, 420, 7.0}, {1.03, 500, 6.6}, {18.0, 420, 7.0},
+                          {600.0, 800, 6.6}, {0.3, 2000, 6.6}, {9.7, 240, 8.0},  {0.0005, 420, 7.0}};
+    for (const Case& c : cases) {
+        const PlotModel model(SampleView{}, c.seconds, flat, flat, {});
+        const PlotLayout layout(c.width, 150, 16, 50, 20);
+        const auto widthOf = [&](const std::string& label) { return c.charWidth * label.size(); };
+        const std::vector<AxisTick> ticks = model.SpacedTimeTicks(layout.plot.width, widthOf);
+        const std::string name = std::to_string(c.seconds) + " s over " + std::to_string(c.width);
+        ASSERT_GE(ticks.size(), 2u) << name;
+        double previousRight = 0.0, previousWidth = 0.0;
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            const double w = widthOf(ticks[i].label);
+            const double left = layout.TimeLabelLeft(layout.XAt(ticks[i].position), w);
+            EXPECT_GE(left, layout.plot.x - 1e-9) << name;
+            EXPECT_LE(left + w, layout.plot.Right() + 1e-9) << name;
+            if (i > 0) {
+                EXPECT_GE(left - previousRight, std::max(w, previousWidth) - 1e-9)
+                    << name << ": " << ticks[i - 1].label << " and " << ticks[i].label;
+            }
+            previousRight = left + w;
+            previousWidth = w;
+        }
+        EXPECT_EQ(ticks.front().label.front(), '0') << name;  // the start is labelled
+    }
+}
+
+// Each curve has a band of its own clear of the waveform's zero line: a flat pitch in the middle
+// of its axis and a silent volume are not drawn on it. The volume reaches full scale.
+TEST(PlotLayout, TheCurvesKeepOffTheZeroLine) {
+    for (double height : {60.0, 150.0, 300.0, 1000.0}) {
+        const PlotLayout layout(800, height, 16, 50, 20);
+        const double clear = 2.0;  // a 1.5-pixel pen and its anti-aliased edge
+        EXPECT_LT(layout.YOfVolume(0.0), layout.centreY - clear) << height;
+        EXPECT_NEAR(layout.YOfVolume(1.0), layout.YOfSample(1.0), 1e-9) << height;
+        EXPECT_GT(layout.YOfPitch(1.0), layout.centreY + clear) << height;
+        EXPECT_GT(layout.YOfPitch(0.5), layout.centreY + clear) << height;
+        EXPECT_LE(layout.YOfPitch(0.0), layout.plot.Bottom()) << height;
+        EXPECT_GE(layout.YOfVolume(1.0), layout.plot.y) << height;
+        // The volume's labels fit left of the plot, the pitch's right of it.
+        EXPECT_GE(layout.volumeLabelX - 20, 0.0) << height;
+        EXPECT_LE(layout.pitchLabelX + 50, 800.0) << height;
+    }
+    // The volume's scale: 0, 0.5 and 1, or the ends where three do not fit.
+    std::vector<std::string> labels;
+    for (const AxisTick& tick : PlotModel::VolumeTicks(60, 20))
+        labels.push_back(tick.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "0.5", "1"}));
+    EXPECT_EQ(PlotModel::VolumeTicks(30, 20).size(), 2u);
 }
 
 }  // namespace

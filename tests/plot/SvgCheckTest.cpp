@@ -1,9 +1,11 @@
 // The tool's pictures parsed as XML: well formed, sized, and holding what a reader looks for.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +19,13 @@ struct SvgParts {
     QString width, height, viewBox;
     QString waveform, amplitude, pitch;  // the d of each path
     QStringList kana;                    // the texts of class "kana", in order
-    int timeLabels = 0, pitchLabels = 0;
+    int timeLabels = 0, pitchLabels = 0, volumeLabels = 0;
+    double centreY = -1.0;  // the waveform's zero line
+    struct Label {
+        double x;  // its middle
+        QString text;
+    };
+    std::vector<Label> times;
 };
 
 SvgParts Parse(const std::string& svg) {
@@ -40,19 +48,35 @@ SvgParts Parse(const std::string& svg) {
                                                   : nullptr;
                 if (d)
                     *d = a.value("d").toString();
+            } else if (xml.name() == u"line" && a.value("id") == u"centre") {
+                parts.centreY = a.value("y1").toDouble();
             } else if (xml.name() == u"text") {
                 const QString cls = a.value("class").toString();
+                const QString anchor = a.value("text-anchor").toString();
+                const double x = a.value("x").toDouble();
                 const QString text = xml.readElementText();
                 if (cls == u"kana")
                     parts.kana << text;
+                if (cls == u"time" && anchor == u"middle")
+                    parts.times.push_back({x, text});
                 parts.timeLabels += cls == u"time";
                 parts.pitchLabels += cls == u"pitch";
+                parts.volumeLabels += cls == u"volume";
             }
         }
     }
     if (xml.hasError())
         parts.error = xml.errorString() + " at line " + QString::number(xml.lineNumber());
     return parts;
+}
+
+// The y of every point of a path of M and L commands.
+std::vector<double> Ys(const QString& d) {
+    std::vector<double> ys;
+    for (const QString& point : d.split(QRegularExpression("[MLZ ]"), Qt::SkipEmptyParts))
+        if (point.contains(','))
+            ys.push_back(point.section(',', 1, 1).toDouble());
+    return ys;
 }
 
 // Points of a path: the number of its commands.
@@ -70,7 +94,8 @@ TEST(SvgCheck, EveryPartIsThere) {
         QStringList kana;
     };
     const Case cases[] = {
-        {{"ぴゅーん"}, "800", "300", {"ぴゅ", "ー", "ん"}},
+        {{"ぴゅーん"}, "800", "300", {"ぴゅ", "ー", "ん"}},  // a flat 1155 Hz
+        {{"かっか"}, "800", "300", {"か", "っ", "か"}},      // silent through the っ
         {{"ドカッ", "--size", "640x200"}, "640", "200", {"ド", "カ", "ッ"}},
         {{"きゃっきゃ", "--bits", "8", "--rate", "11025"}, "800", "300", {"きゃ", "っ", "きゃ"}},
         {{"あいうえおかきくけこ", "--length-scale", "100", "--size", "2000x500"},
@@ -98,6 +123,22 @@ TEST(SvgCheck, EveryPartIsThere) {
         EXPECT_GT(Points(parts.pitch), c.width.toInt() / 2) << name;
         EXPECT_GE(parts.timeLabels, 2) << name;
         EXPECT_GE(parts.pitchLabels, 1) << name;
+        EXPECT_GE(parts.volumeLabels, 2) << name;  // the volume's own scale, 0 to 1
+
+        // Neither curve is drawn on the waveform's zero line, where it would hide.
+        ASSERT_GT(parts.centreY, 0.0) << name;
+        for (const QString* curve : {&parts.amplitude, &parts.pitch})
+            for (double y : Ys(*curve))
+                ASSERT_GT(std::abs(y - parts.centreY), 2.0) << name << ": " << curve->toStdString();
+        // Time labels are apart by at least their width, in a sans-serif font's digits.
+        ASSERT_EQ(static_cast<int>(parts.times.size()), parts.timeLabels) << name;
+        for (std::size_t i = 1; i < parts.times.size(); ++i) {
+            const double w0 = parts.times[i - 1].text.size() * 11 * 0.55,
+                         w1 = parts.times[i].text.size() * 11 * 0.55;
+            const double gap = (parts.times[i].x - w1 / 2) - (parts.times[i - 1].x + w0 / 2);
+            EXPECT_GE(gap, std::max(w0, w1)) << name << ": " << parts.times[i - 1].text.toStdString()
+                                             << " and " << parts.times[i].text.toStdString();
+        }
     }
 }
 

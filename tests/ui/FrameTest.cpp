@@ -2,16 +2,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -33,6 +36,7 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "CMainFrame.h"
@@ -45,6 +49,7 @@
 #include "Trace.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
+#include "WindowPlacement.h"
 #include "WindowTexts.h"
 
 using namespace uitest;
@@ -64,6 +69,19 @@ QList<QAction*> ItemsOf(QMenu* menu) {
         items.append(a);
     }
     return items;
+}
+
+// A window's place as QWidget::saveGeometry writes it: the client area, its frame, maximised or not.
+// The normal geometry (the size it had when last neither maximised nor full screen) may differ.
+QByteArray Placement(const QRect& client, const QMargins& frame = {}, std::optional<QRect> normal = {},
+                     bool maximized = false) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << client.marginsAdded(frame)
+           << normal.value_or(client) << qint32(0) << quint8(maximized) << quint8(0)
+           << qint32(QGuiApplication::primaryScreen()->geometry().width()) << client;
+    return bytes;
 }
 
 QMenu* MenuTitled(const QString& title) {
@@ -518,7 +536,9 @@ private slots:
         texts << text::Tr(text::CannotMakeSound) << text::Tr(text::CannotRenderSettings)
               << text::Tr(text::CannotUseCharacter) << text::Tr(text::TextTooLong)
               << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80)
-              << KanaEdit::TextRefusal(QStringLiteral("W"), 80);
+              << KanaEdit::TextRefusal(QStringLiteral("W"), 80)
+              << text::Tr(text::ReadStopsAfter).arg(Utf8("ッ"), Utf8("ー"))
+              << text::Tr(text::ReadStopsAtStart).arg(Utf8("ー"));
         QStringList cut;
         for (const QString& t : texts) {
             if (bar->fontMetrics().horizontalAdvance(t) > room)
@@ -608,6 +628,96 @@ private slots:
         QVERIFY(panel->mapTo(other.View(), QPoint(0, 0)).y() > lists->mapTo(other.View(), QPoint(0, 0)).y());
         QVERIFY(panel->height() >= 60);
         otherDoc.WaitForJobs();
+    }
+
+    // A run that ends without closing its window (killed, logged out) still comes back at the
+    // size and place the window last had.
+    void thePlaceIsKeptWhileTheWindowRuns() {
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size = Frame().size() + QSize(30, 20);
+        Frame().resize(size);
+        Frame().move(room.topLeft() + QPoint(11, 7));
+        QTRY_COMPARE(Frame().size(), size);
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto saved = WindowPlacement::Read(QSettings().value("window/geometry").toByteArray());
+            return saved && saved->client.size() == size;
+        }));
+        QVERIFY(Start());  // the window is destroyed, never closed
+        QCOMPARE(Frame().size(), size);
+        QVERIFY((Frame().pos() - (room.topLeft() + QPoint(11, 7))).manhattanLength() <= 2);
+    }
+
+    // A saved place is taken only when it reads whole, and only within the screen and at least
+    // at the form's size; anything else opens the window as a first run does.
+    void aSavedPlaceIsTakenWholeAndWithinTheScreen_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("expected");  // "saved", "smallest", "screen", "maximised" or "default"
+        QTest::newRow("as saved") << "whole"
+                                  << "saved";
+        QTest::newRow("cut off") << "cut off"
+                                 << "default";
+        QTest::newRow("with bytes after it") << "trailing bytes"
+                                             << "default";
+        QTest::newRow("not a place") << "text"
+                                     << "default";
+        QTest::newRow("two billion pixels") << "huge"
+                                            << "default";
+        QTest::newRow("an empty rectangle") << "empty"
+                                            << "default";
+        QTest::newRow("smaller than the form") << "small"
+                                               << "smallest";
+        QTest::newRow("larger than the screen") << "large"
+                                                << "screen";
+    }
+    void aSavedPlaceIsTakenWholeAndWithinTheScreen() {
+        QFETCH(QString, saved);
+        QFETCH(QString, expected);
+        // The window writes its place as it changes: the next test starts from a fresh one.
+        const auto forget = qScopeGuard([] {
+            QSettings().remove("window/geometry");
+            Start();
+            QSettings().remove("window/geometry");
+        });
+        QSettings().remove("window/geometry");
+        QVERIFY(Start());
+        const QRect first = Frame().geometry();
+        const QSize smallest = Frame().SmallestSize();
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        // The frame as this window system draws it, as a saved place records it.
+        const QRect outer = Frame().frameGeometry();
+        const QMargins frame(first.left() - outer.left(), first.top() - outer.top(),
+                             outer.right() - first.right(), outer.bottom() - first.bottom());
+        const QRect usual(room.topLeft() + QPoint(20, 30), smallest + QSize(12, 8));
+        const QByteArray whole = Placement(usual, frame);
+        const QMap<QString, QByteArray> bytes{
+            {"whole", whole},
+            {"cut off", whole.left(whole.size() - 9)},
+            {"trailing bytes", whole + QByteArray(4, '\0')},
+            {"text", QByteArray("tall and wide")},
+            {"huge", Placement(usual, frame, QRect(room.topLeft(), QSize(2000000000, 2000000000)))},
+            {"empty", Placement(QRect(room.topLeft(), QSize(0, 300)), frame)},
+            {"small", Placement(QRect(room.topLeft() + QPoint(10, 10), QSize(530, 140)), frame)},
+            {"large", Placement(QRect(room.topLeft() + QPoint(300, 200), room.size() * 3), frame)},
+            {"maximised", Placement(room.marginsRemoved(frame), frame, usual, true)}};
+        QSettings().setValue("window/geometry", bytes[saved]);
+        QVERIFY(Start());
+        QVERIFY2(room.contains(Frame().frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                                        .arg(Frame().frameGeometry().x())
+                                                                        .arg(Frame().frameGeometry().y())
+                                                                        .arg(Frame().frameGeometry().width())
+                                                                        .arg(Frame().frameGeometry().height())
+                                                                        .arg(room.width())
+                                                                        .arg(room.height())));
+        if (expected == "saved")
+            QCOMPARE(Frame().geometry(), usual);
+        else if (expected == "smallest")
+            QCOMPARE(Frame().size(), smallest.boundedTo(room.size()));
+        else if (expected == "screen")
+            QCOMPARE(Frame().frameGeometry().size(), room.size());
+        else if (expected == "maximised")
+            QVERIFY(Frame().isMaximized());
+        else
+            QCOMPARE(Frame().geometry(), first);
     }
 
     void tabVisitsOnlyWhatShowsTheFocus() {

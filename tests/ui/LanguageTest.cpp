@@ -449,8 +449,8 @@ private slots:
     // is on none now.
     void theWindowRemembersItsPlaceAndOpensOnScreen() {
         QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        // Smaller than the form: the window never grows past what the form asks.
-        Frame().resize(Frame().size() - QSize(40, 30));
+        // Larger than the form asks, as a user makes it.
+        Frame().resize(Frame().size() + QSize(40, 30));
         Frame().move(screen.topLeft() + QPoint(23, 17));
         QTRY_COMPARE(Frame().pos(), screen.topLeft() + QPoint(23, 17));
         const QRect closedAt = Frame().geometry();

@@ -1,17 +1,22 @@
 // The waveform panel: it draws the current job's sound, updates after an edit with the old
 // picture dimmed meanwhile, stays empty for a text without a sound, follows the play position
-// with its cursor and plays from a click or Space.
+// with its cursor and plays from a click or Space. It takes the height the window gives, and
+// the status bar says where the reading stops when the sound goes silent part-way.
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLayout>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "CMainFrame.h"
+#include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "CWaveformPanel.h"
@@ -24,6 +29,7 @@
 #include "SoundCommands.h"
 #include "SoundOutput.h"
 #include "SynthSettings.h"
+#include "UiLanguage.h"
 #include "UiTestSupport.h"
 #include "WindowCommands.h"
 
@@ -58,6 +64,36 @@ QString LongDocument(const QString& name, const char* text, int lengthMs) {
     return path;
 }
 
+int Distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// A pixel of this colour, or a blend nearer to it than to any of the others.
+bool Of(const QColor& pixel, const QColor& colour, const QList<QColor>& others) {
+    const int d = Distance(pixel, colour);
+    return d < 150 &&
+           std::all_of(others.begin(), others.end(), [&](const QColor& o) { return d < Distance(pixel, o); });
+}
+
+// Runs of columns holding ink in rows [top, bottom) of the image, joined across gaps narrower
+// than join: the labels of a line of text, as [left, right).
+QList<QPair<int, int>> InkRuns(const QImage& image, int top, int bottom, int join, const QColor& ink,
+                               const QColor& base) {
+    QList<QPair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool inked = false;
+        for (int y = top; y < bottom && !inked; ++y)
+            inked = Of(image.pixelColor(x, y), ink, {base});
+        if (!inked)
+            continue;
+        if (!runs.isEmpty() && x - runs.last().second < join)
+            runs.last().second = x + 1;
+        else
+            runs.append({x, x + 1});
+    }
+    return runs;
+}
+
 }  // namespace
 
 class WaveformPanelTest : public QObject {
@@ -80,7 +116,88 @@ class WaveformPanelTest : public QObject {
 private slots:
     void init() {
         QSettings().remove(QStringLiteral("View/Waveform"));
+        QSettings().remove(QStringLiteral("window/geometry"));
         QVERIFY(Start());
+    }
+
+    // Made taller than the form, the window gives the panel the height and none to grey space;
+    // hidden, the window is shorter by the panel's height, and shown again it gets that height back.
+    void ThePanelTakesTheHeightTheWindowGives() {
+        auto* scroller = Frame().findChild<QScrollArea*>();
+        QWidget* lists = Frame().findChild<QWidget*>(QStringLiteral("bitsList"));
+        const int formBottom = lists->mapTo(&View(), QPoint(0, lists->height())).y();
+        const QSize room = Frame().screen()->availableSize();
+        const QSize large(std::min(room.width(), Frame().width() + 110),
+                          std::min(room.height(), Frame().height() + 150));
+        QVERIFY(large.height() > Frame().height() + 20);
+        Frame().resize(large);
+        QTRY_COMPARE(Frame().size(), large);
+        QCoreApplication::sendPostedEvents();
+        const int below = scroller->viewport()->height() -
+                          Panel().mapTo(scroller->viewport(), QPoint(0, Panel().height())).y();
+        QVERIFY2(below <= View().layout()->contentsMargins().bottom(),
+                 qPrintable(QString::number(below) + " px under the panel"));
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+        // The form keeps its size.
+        QCOMPARE(lists->mapTo(&View(), QPoint(0, lists->height())).y(), formBottom);
+
+        const int panelHeight = Panel().height();
+        QVERIFY(panelHeight > Panel().sizeHint().height() + 100);
+        Frame().Action(CommandId::ViewWaveform)->trigger();
+        QTRY_COMPARE(Frame().height(), large.height() - panelHeight);
+        Frame().Action(CommandId::ViewWaveform)->trigger();
+        QTRY_COMPARE(Frame().height(), large.height());
+        QTRY_COMPARE(Panel().height(), panelHeight);
+    }
+
+    // New, Open and an example leave the size the user gave the window; a window smaller than
+    // the form grows to show it whole.
+    void NewOpenAndExamplesKeepTheUsersSize() {
+        const QString document = LongDocument("short.pmr", "ぽん", 300);
+        const QSize room = Frame().screen()->availableSize();
+        const QSize large(std::min(room.width(), Frame().width() + 60),
+                          std::min(room.height(), Frame().height() + 40));
+        Frame().resize(large);
+        QTRY_COMPARE(Frame().size(), large);
+        Frame().Action(CommandId::FileNew)->trigger();
+        QCOMPARE(Frame().size(), large);
+        Services().openAnswers = {document};
+        Frame().Action(CommandId::FileOpen)->trigger();
+        QCOMPARE(TextBox().text(), Utf8("ぽん"));
+        QCOMPARE(Frame().size(), large);
+        QCOMPARE(Flow().NewFrom(document), DocumentFlow::OpenResult::Opened);
+        QCOMPARE(Frame().size(), large);
+
+        Frame().resize(Frame().SmallestSize() - QSize(0, 80));
+        QTRY_VERIFY(Frame().height() < Frame().SmallestSize().height());
+        Frame().Action(CommandId::FileNew)->trigger();
+        QCOMPARE(Frame().size(), Frame().SmallestSize().boundedTo(room));
+    }
+
+    // A text that the reading stops part-way sounds silent from there on: the status bar says where.
+    void SaysWhereTheReadingStops_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a leading long mark")
+            << Utf8("ーか") << false << Utf8("先頭の「ー」から先は読まれません");
+        QTest::newRow("a long mark after a small tsu")
+            << Utf8("どかっーん") << false << Utf8("「っ」の後の「ー」から先は読まれません");
+        QTest::newRow("katakana, as typed")
+            << Utf8("ドカッー") << false << Utf8("「ッ」の後の「ー」から先は読まれません");
+        QTest::newRow("read whole") << Utf8("どかーん") << false << QStringLiteral(" ");
+        QTest::newRow("in English") << Utf8("かっー") << true
+                                    << Utf8("“ー” after “っ” and what follows are not read");
+    }
+    void SaysWhereTheReadingStops() {
+        QFETCH(QString, text);
+        QFETCH(bool, english);
+        QFETCH(QString, message);
+        const auto japaneseAgain = qScopeGuard([] { App().SetLanguage(UiLanguage::Language::Japanese); });
+        if (english)
+            App().SetLanguage(UiLanguage::Language::English);
+        ReplaceText(text);
+        QCOMPARE(Frame().MessageText(), message);
     }
 
     void DrawsTheCurrentSound() {
@@ -237,6 +354,78 @@ private slots:
         for (qsizetype i = 0; i < chain.size(); ++i)
             if (chain[i] != &Panel() && View().isAncestorOf(chain[i]))
                 QVERIFY2(i < panelAt, qPrintable(chain[i]->objectName() + " comes after the panel"));
+    }
+
+    // What a reader needs of the picture, measured on it in a light and a dark palette: each
+    // curve's scale is there in its colour, neither curve lies on the zero line (a flat pitch,
+    // a silence), and the seconds are apart by at least their own width.
+    void ThePictureReadsInBothPalettes_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("light, a flat pitch") << false << Utf8("ぴゅーん");
+        QTest::newRow("light, a silence") << false << Utf8("かっき");
+        QTest::newRow("dark, a flat pitch") << true << Utf8("ぴゅーん");
+        QTest::newRow("dark, a short sound") << true << Utf8("かっ");
+    }
+    void ThePictureReadsInBothPalettes() {
+        QFETCH(bool, dark);
+        QFETCH(QString, text);
+        const auto lightAgain = qScopeGuard([this] { Panel().setPalette(QPalette()); });
+        if (dark) {
+            QPalette p = Panel().palette();
+            p.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+            p.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
+            p.setColor(QPalette::Highlight, QColor(0x30, 0x80, 0xd0));
+            Panel().setPalette(p);
+        }
+        QVERIFY(ShowText(text.toUtf8().constData()));
+        const QImage image = Panel().grab().toImage();
+        QCOMPARE(image.devicePixelRatio(), 1.0);
+        const CWaveformPanel::Colours c = Panel().PaletteColours();
+        const PlotLayout layout = Panel().Layout();
+        const QPoint origin = Panel().contentsRect().topLeft();
+        const int left = origin.x() + static_cast<int>(layout.plot.x),
+                  right = origin.x() + static_cast<int>(layout.plot.Right());
+        const int centre = origin.y() + static_cast<int>(layout.centreY);
+
+        // No curve on the zero line or the rows beside it.
+        int onCentre = 0;
+        for (int y = centre - 1; y <= centre + 1; ++y)
+            for (int x = left + 1; x < right; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                onCentre += Of(pixel, c.amplitude, {c.base, c.text, c.frame, c.waveform, c.pitch}) ||
+                            Of(pixel, c.pitch, {c.base, c.text, c.frame, c.waveform, c.amplitude});
+            }
+        QCOMPARE(onCentre, 0);
+
+        // The volume's scale on the left, the pitch's on the right, each in its curve's colour.
+        int volumeInk = 0, pitchInk = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < left - 3; ++x)
+                volumeInk += Of(image.pixelColor(x, y), c.amplitude, {c.base, c.text, c.frame});
+            for (int x = right + 4; x < image.width(); ++x)
+                pitchInk += Of(image.pixelColor(x, y), c.pitch, {c.base, c.text, c.frame});
+        }
+        QVERIFY2(volumeInk > 20, qPrintable(QString::number(volumeInk)));
+        QVERIFY2(pitchInk > 20, qPrintable(QString::number(pitchInk)));
+
+        // The seconds: two labels at least, and between each two a gap as wide as the wider one.
+        const int digit = Panel().fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        const QList<QPair<int, int>> labels =
+            InkRuns(image, origin.y() + static_cast<int>(layout.plot.Bottom()) + 4,
+                    Panel().contentsRect().bottom(), digit, c.text, c.base);
+        QVERIFY2(labels.size() >= 2, qPrintable(QString::number(labels.size())));
+        for (qsizetype i = 1; i < labels.size(); ++i) {
+            const int gap = labels[i].first - labels[i - 1].second;
+            const int wider =
+                std::max(labels[i].second - labels[i].first, labels[i - 1].second - labels[i - 1].first);
+            QVERIFY2(gap >= wider - 2,
+                     qPrintable(QStringLiteral("label %1: a gap of %2 beside a label %3 wide")
+                                    .arg(i)
+                                    .arg(gap)
+                                    .arg(wider)));
+        }
     }
 
     void FollowsThePalette() {

@@ -651,5 +651,13 @@
         <source>擬音を作成できない文字列はゆらせません</source>
         <translation>There is nothing to vary: this text cannot be made into a sound</translation>
     </message>
+    <message>
+        <source>先頭の「%1」から先は読まれません</source>
+        <translation>The leading “%1” and what follows are not read</translation>
+    </message>
+    <message>
+        <source>「%1」の後の「%2」から先は読まれません</source>
+        <translation>“%2” after “%1” and what follows are not read</translation>
+    </message>
 </context>
 </TS>
