@@ -4,11 +4,15 @@
 
 #include "CliSupport.h"
 #include "DocumentFile.h"
+#include "LinkSource.h"
+#include "SoundLink.h"
 
 using cli::InRange;
 
 const char* SoundOptions::Help() {
-    return "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS)\n"
+    return "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS),\n"
+           "                      or a sound's link, such as ぴゅーん.1P30S7, which also gives the seed\n"
+           "                      (see pomuron-cli link --help)\n"
            "  --romaji            TEXT is romaji (dokka-n), made into kana first; upper case gives katakana\n"
            "  --doc FILE.pmr      take the text and the settings from a document instead\n"
            "  --length-scale N    length per kana, 4 x N + 50 ms (0 to 100, default 50)\n"
@@ -123,7 +127,11 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
     if (Failure failure = CheckValues())
         return failure;
 
-    if (source.isDocument) {
+    const bool fromLink = !source.isDocument && LooksLikeLink(source.value);
+    if (fromLink) {
+        if (Failure failure = cli::OpenLink(source.value, settings))
+            return failure;
+    } else if (source.isDocument) {
         const std::string shownPath = source.fromStandardInput ? "standard input" : source.value;
         SynthSettings loaded = settings.Settings();
         if (source.fromStandardInput) {
@@ -160,7 +168,7 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
         settings.SetLengthMs(*lengthMs);
     } else if (lengthScale) {
         settings.SetLengthScale(*lengthScale);
-    } else if (!source.isDocument) {
+    } else if (!source.isDocument && !fromLink) {
         settings.SetLengthScale(settings.GetLengthScale());
     }
     if (intonation)
