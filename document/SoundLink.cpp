@@ -79,7 +79,11 @@ bool PercentDecode(std::string_view in, std::string& out, std::string& bad) {
         const int high = i + 1 < in.size() ? HexValue(in[i + 1]) : -1;
         const int low = i + 2 < in.size() ? HexValue(in[i + 2]) : -1;
         if (high < 0 || low < 0) {
-            bad = std::string(in.substr(i, 3));
+            // The '%' and what follows of it in ASCII, so that the message never cuts a character.
+            std::size_t length = 1;
+            while (length < 3 && i + length < in.size() && static_cast<unsigned char>(in[i + length]) < 0x80)
+                ++length;
+            bad = std::string(in.substr(i, length));
             return false;
         }
         out += static_cast<char>(high * 16 + low);
@@ -323,12 +327,13 @@ std::optional<SoundLink> ParseLink(std::string_view text, LinkError& error) {
     const std::string version = rest.substr(0, digits);
     if (version.empty())
         return Refuse(error, "." + rest.substr(0, 1),
-                      "the link has no version after its '.' (the version of this program's links is " +
+                      "the link's '." + rest.substr(0, 1) +
+                          "' has no version after the '.' (this program's links are of version " +
                           std::to_string(kLinkVersion) + ")");
     if (version != std::to_string(kLinkVersion))
         return Refuse(error, "." + version,
-                      "the link is of version " + version + "; this program reads links of version " +
-                          std::to_string(kLinkVersion));
+                      "the link's '." + version + "' says version " + version +
+                          "; this program reads links of version " + std::to_string(kLinkVersion));
     if (!ParseSettings(std::string_view(rest).substr(digits), link, error))
         return std::nullopt;
     return link;
