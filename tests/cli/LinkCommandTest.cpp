@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,6 +172,28 @@ TEST(LinkCommand, RefusesADocumentWithAValueNoLinkCarriesNamingTheField) {
     EXPECT_EQ(failure.what, Failure::What::Text);
     EXPECT_EQ(failure.detail.rfind("text: ", 0), 0u) << failure.detail;
     EXPECT_NE(failure.detail.find("∵"), std::string::npos) << failure.detail;
+}
+
+// A real shell takes every link as one word, unquoted, and gives it back unchanged.
+TEST(LinkCommand, ALinkNeedsNoQuotesInAShell) {
+    const char* const texts[] = {"ぴゅーん", "ドカッ", "a b",         "$HOME`id`",
+                                 "*?[a]~!",  "'\"\\",  "(x){y};&|<>", "#.%=:@,+^"};
+    for (const char* text : texts) {
+        SynthSettings s = NewDocumentSettings();
+        const std::string cp932 = Sjis(text);
+        std::memcpy(s.text, cp932.c_str(), cp932.size() + 1);
+        s.pitch = -3, s.lengthManual = 1, s.bitsIndex = 0;
+        std::string link;
+        ASSERT_FALSE(cli::LinkOf(s, 4294967295u, link)) << text;
+        FILE* shell = ::popen(("printf '%s\\n' " + link).c_str(), "r");
+        ASSERT_NE(shell, nullptr);
+        std::string echoed;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, shell))
+            echoed += buffer;
+        EXPECT_EQ(::pclose(shell), 0) << link;
+        EXPECT_EQ(echoed, link + "\n") << text;
+    }
 }
 
 TEST(LinkCommand, AMalformedLinkIsRefusedNamingTheBadPartAndNothingIsWritten) {
