@@ -4,7 +4,7 @@
 
 #include "CliCommands.h"
 #include "CliSupport.h"
-#include "LinkSource.h"
+#include "LinkText.h"
 #include "SoundOptions.h"
 
 namespace {
@@ -52,7 +52,7 @@ int RunLink(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return cli::Report(err, kPrefix, failure);
     // Without a seed the link keeps seed 0, so that the same command always prints the same link.
     std::string link;
-    if (Failure failure = cli::LinkOf(settings.Settings(), settings.NoiseSeed(seed, 0), link))
+    if (Failure failure = LinkOfRecord(settings.Settings(), settings.NoiseSeed(seed, 0), link))
         return cli::Report(err, kPrefix, failure);
     out << link << "\n";
     return 0;

@@ -10,7 +10,7 @@
 #include "CliRun.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
-#include "LinkSource.h"
+#include "LinkText.h"
 #include "SoundTestSupport.h"
 #include "TempFolder.h"
 
@@ -168,7 +168,7 @@ TEST(LinkCommand, RefusesADocumentWithAValueNoLinkCarriesNamingTheField) {
     SynthSettings s = NewDocumentSettings();
     std::memcpy(s.text, "\x82\xa9\x87\x9a", 5);
     std::string link;
-    Failure failure = cli::LinkOf(s, 0, link);
+    Failure failure = LinkOfRecord(s, 0, link);
     EXPECT_EQ(failure.what, Failure::What::Text);
     EXPECT_EQ(failure.detail.rfind("text: ", 0), 0u) << failure.detail;
     EXPECT_NE(failure.detail.find("∵"), std::string::npos) << failure.detail;
@@ -184,7 +184,7 @@ TEST(LinkCommand, ALinkNeedsNoQuotesInAShell) {
         std::memcpy(s.text, cp932.c_str(), cp932.size() + 1);
         s.pitch = -3, s.lengthManual = 1, s.bitsIndex = 0;
         std::string link;
-        ASSERT_FALSE(cli::LinkOf(s, 4294967295u, link)) << text;
+        ASSERT_FALSE(LinkOfRecord(s, 4294967295u, link)) << text;
         FILE* shell = ::popen(("printf '%s\\n' " + link).c_str(), "r");
         ASSERT_NE(shell, nullptr);
         std::string echoed;
