@@ -80,6 +80,8 @@ signals:
     // The user committed a change of the sound (the document holds it now): which kind, and for
     // the sliders which one.
     void SettingsCommitted(SettingsHistory::Kind kind, int control);
+    // A link was pasted into the text box, for the window to open.
+    void LinkPasted(const QString& link);
 
 protected:
     void changeEvent(QEvent* event) override;

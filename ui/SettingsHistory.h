@@ -17,7 +17,7 @@ class SettingsHistory : public QObject {
     Q_OBJECT
 public:
     // What made a step. Only KeyStep (per slider) and Typing merge with the step before them.
-    enum class Kind { SliderReleased, KeyStep, ListChoice, Typing, Suggestion, Variation };
+    enum class Kind { SliderReleased, KeyStep, ListChoice, Typing, Suggestion, Variation, Link };
     static constexpr qint64 kMergeWindowMs = 1000;
     static constexpr int kStepLimit = 500;
 
