@@ -141,6 +141,15 @@ private slots:
         Trigger(CommandId::HistoryBack);
         QCOMPARE(TextBox().text(), Utf8("ぽん"));
         QVERIFY(SameSettings(Doc().Settings(), before));
+
+        // A link longer than the box holds is opened whole, not cut to 80 bytes first.
+        QString forty;
+        for (int i = 0; i < 40; ++i)
+            forty += Utf8("か");
+        Services().answers = {UiServices::Answer::No};
+        PasteIntoTextBox(forty + QStringLiteral(".1P10S2"));
+        QCOMPARE(TextBox().text(), forty);
+        QCOMPARE(Doc().GetPitch(), 10);
     }
 
     void openLinkTakesAnAddressAndRefusesAMalformedLinkBeforeAnyQuestion() {
