@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "  play TEXT          render TEXT and play it\n"
     "  plot TEXT -o F     draw the sound of TEXT into the SVG picture F\n"
     "  random             print sound words made by the word generator\n"
+    "  link TEXT          print the link of a sound, which the other commands take as TEXT\n"
     "\n"
     "Options take their value as '--name value' or '--name=value'; '--' ends the options.\n"
     "TEXT '-' reads the text from standard input, '--doc -' the document.\n"
@@ -57,8 +58,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return Delivered(out, "pomuron-cli", err);
     }
     static const std::map<std::string, Command> commands = {
-        {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender}, {"doc", RunDoc},
-        {"info", RunInfo},     {"play", RunPlay},     {"plot", RunPlot},     {"random", RunRandom},
+        {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender},
+        {"doc", RunDoc},       {"info", RunInfo},     {"play", RunPlay},
+        {"plot", RunPlot},     {"random", RunRandom}, {"link", RunLink},
     };
     auto found = commands.find(args[0]);
     if (found == commands.end()) {

@@ -14,6 +14,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunLink(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The whole tool, as main runs it (args without the program name).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -311,8 +311,9 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (Failure failure = parsed.sound.Build(settings))
         return cli::Report(err, kPlayPrefix, failure);
     WaveBuffer wave;
-    if (Failure failure =
-            RenderFailure(RenderSound(MakeRenderParams(settings.Settings(), SeedOrNow(parsed.seed)), wave)))
+    if (Failure failure = RenderFailure(RenderSound(
+            MakeRenderParams(settings.Settings(), settings.NoiseSeed(parsed.seed, SeedOrNow(parsed.seed))),
+            wave)))
         return cli::Report(err, kPlayPrefix, failure);
 
     SoundOutput& sound = SoundOutput::Instance();

@@ -92,7 +92,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CliSettings settings;
     if (Failure failure = sound.Build(settings))
         return cli::Report(err, kPrefix, failure);
-    const RenderParams params = MakeRenderParams(settings.Settings(), render.NoiseSeed());
+    const RenderParams params =
+        MakeRenderParams(settings.Settings(), settings.NoiseSeed(render.seed, render.NoiseSeed()));
     WaveBuffer wave;
     SoundCurves curves;
     std::string warning;

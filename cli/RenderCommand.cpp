@@ -45,7 +45,8 @@ Failure WriteSound(const std::string& path, const WaveBuffer& wave) {
         WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize())), kWaveFailed);
 }
 
-int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::uint32_t seed, bool traceOn,
+int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
+                     const std::optional<std::uint32_t>& given, std::uint32_t seed, bool traceOn,
                      std::ostream& err) {
     std::vector<std::string> paths;
     if (Failure failure = cli::PrepareFolder(sound, batch, ".wav", paths))
@@ -57,7 +58,7 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::u
             return built;
         WaveBuffer wave;
         std::string warning;
-        if (Failure rendered = Render(settings, seed, traceOn, wave, warning))
+        if (Failure rendered = Render(settings, settings.NoiseSeed(given, seed), traceOn, wave, warning))
             return rendered;
         if (!warning.empty())
             notes.push_back(warning);
@@ -97,14 +98,15 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return cli::Report(err, kPrefix, failure);
     const std::uint32_t noiseSeed = render.NoiseSeed();
     if (batch.outDir)
-        return RenderIntoFolder(sound, batch, noiseSeed, render.traceOn, err);
+        return RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn, err);
 
     CliSettings settings;
     if (Failure failure = sound.Build(settings))
         return cli::Report(err, kPrefix, failure);
     WaveBuffer wave;
     std::string warning;
-    if (Failure failure = Render(settings, noiseSeed, render.traceOn, wave, warning))
+    if (Failure failure =
+            Render(settings, settings.NoiseSeed(render.seed, noiseSeed), render.traceOn, wave, warning))
         return cli::Report(err, kPrefix, failure);
     if (!warning.empty())
         err << kPrefix << cli::ShowControlCharacters(warning) << "\n";

@@ -4,13 +4,16 @@
 
 #include "CliSupport.h"
 #include "DocumentFile.h"
+#include "LinkSource.h"
+#include "SoundLink.h"
 
 using cli::InRange;
 
 const char* SoundOptions::ArgumentHelp() {
     return "Arguments:\n"
-           "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS);\n"
-           "                      - reads it from standard input\n"
+           "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS),\n"
+           "                      or a sound's link, such as ぴゅーん.1P30S7, which also gives the seed\n"
+           "                      (see pomuron-cli link --help); - reads it from standard input\n"
            "\n";
 }
 
@@ -129,7 +132,11 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
     if (Failure failure = CheckValues())
         return failure;
 
-    if (source.isDocument) {
+    const bool fromLink = !source.isDocument && LooksLikeLink(source.value);
+    if (fromLink) {
+        if (Failure failure = cli::OpenLink(source.value, settings))
+            return failure;
+    } else if (source.isDocument) {
         const std::string shownPath = source.fromStandardInput ? "standard input" : source.value;
         SynthSettings loaded = settings.Settings();
         if (source.fromStandardInput) {
@@ -166,7 +173,7 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
         settings.SetLengthMs(*lengthMs);
     } else if (lengthScale) {
         settings.SetLengthScale(*lengthScale);
-    } else if (!source.isDocument) {
+    } else if (!source.isDocument && !fromLink) {
         settings.SetLengthScale(settings.GetLengthScale());
     }
     if (intonation)

@@ -10,11 +10,18 @@
 #include "SettingsModel.h"
 #include "SynthSettings.h"
 
-// A settings model for one command: a new document's values until options or a document file
-// change them.
+// A settings model for one command: a new document's values until options, a document file or
+// a link change them.
 class CliSettings : public SettingsModel {
 public:
     CliSettings() { ResetToNew(); }
+
+    // The seed of the noise: the one given as an option, else a link's, else otherwise.
+    std::uint32_t NoiseSeed(const std::optional<std::uint32_t>& given, std::uint32_t otherwise) const {
+        return given ? *given : linkSeed ? *linkSeed : otherwise;
+    }
+
+    std::optional<std::uint32_t> linkSeed;  // set when the sound came from a link
 };
 
 namespace cli {
@@ -24,7 +31,8 @@ class ArgList;
 // The options that describe a sound, shared by the commands that make one:
 //   (TEXT | --doc FILE.pmr) [--length-scale N | --length-ms N] [--intonation N] [--pitch N]
 //   [--volume N] [--bits 8|16] [--rate 11025|22050|44100] [--romaji]
-// TEXT "-" reads the text from standard input, "--doc -" the document.
+// TEXT "-" reads the text from standard input, "--doc -" the document. A TEXT that looks like a
+// link (LooksLikeLink) is one, and is opened as a document would be.
 // A command hands every argument that is not its own to Take, then calls Build.
 class SoundOptions {
 public:

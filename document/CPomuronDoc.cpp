@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DocumentFile.h"
+#include "RenderSettings.h"
 
 namespace {
 constexpr auto kJobPoll = std::chrono::milliseconds(100);
@@ -82,7 +83,13 @@ void CPomuronDoc::StartJob(bool playWhenRendered) {
     auto* job = new PlaybackJob;
     job->Attach(&currentJob, &jobCount, &jobLock);
     job->SetPlayWhenRendered(playWhenRendered);
-    job->SetSeed(seedOverride);
+    // Chosen here rather than by the worker, so that the window knows the seed of what it plays.
+    const std::uint32_t seed = seedOverride  ? *seedOverride
+                               : nextJobSeed ? *nextJobSeed
+                                             : SeedOrNow(std::nullopt);
+    nextJobSeed.reset();
+    job->SetSeed(seed);
+    currentJobSeed = seed;
     // From here every older job is no longer current.
     currentJob.store(job);
     job->SetSettings(settings);

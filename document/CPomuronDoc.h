@@ -58,6 +58,12 @@ public:
 
     // Renders with this seed instead of the current time (tests and the tool); nullopt for the clock.
     void SetSeedOverride(std::optional<std::uint32_t> fixedSeed) { seedOverride = fixedSeed; }
+    // The seed of the next job only, in place of the clock: a link's, so that its sound is heard.
+    void SetNextJobSeed(std::uint32_t seed) { nextJobSeed = seed; }
+    // The seed that the current job renders with, to tell what is heard; nothing without a job.
+    std::optional<std::uint32_t> CurrentJobSeed() const {
+        return GetCurrentJob() ? std::optional<std::uint32_t>(currentJobSeed) : std::nullopt;
+    }
 
 protected:
     // Starts the job's worker thread; false when no thread can be started. Virtual so that a
@@ -70,4 +76,6 @@ private:
     mutable std::mutex jobLock;
     std::string pathName;
     std::optional<std::uint32_t> seedOverride;
+    std::optional<std::uint32_t> nextJobSeed;
+    std::uint32_t currentJobSeed = 0;
 };

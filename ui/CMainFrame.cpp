@@ -80,10 +80,11 @@ QList<MenuSpec> Menus() {
     using C = CommandId;
     return {
         {QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
-         {C::FileNew, C::FileOpen, C::FileSave, C::FileSaveAs, kSeparator, C::SamplesMenu, kSeparator,
-          C::FileMru1, kSeparator, C::AppExit}},
+         {C::FileNew, C::FileOpen, C::FileOpenLink, C::FileSave, C::FileSaveAs, kSeparator, C::SamplesMenu,
+          kSeparator, C::FileMru1, kSeparator, C::AppExit}},
         {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
-         {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll}},
+         {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll, kSeparator,
+          C::EditCopyLink}},
         {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
          {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave, kSeparator, C::HistoryBack,
           C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::RomajiInput, C::KatakanaInput}},
@@ -362,6 +363,9 @@ void CMainFrame::ConnectCommands() {
     };
     on(CommandId::FileNew, flow, &DocumentFlow::New);
     on(CommandId::FileOpen, flow, &DocumentFlow::ChooseAndOpen);
+    on(CommandId::FileOpenLink, flow, &DocumentFlow::ChooseAndOpenLink);
+    on(CommandId::EditCopyLink, flow, &DocumentFlow::CopyLink);
+    connect(view, &CPomuronView::LinkPasted, flow, &DocumentFlow::OpenLink);
     on(CommandId::FileSave, flow, &DocumentFlow::Save);
     on(CommandId::FileSaveAs, flow, &DocumentFlow::SaveAs);
     on(CommandId::AppExit, this, &QWidget::close);
@@ -411,6 +415,10 @@ void CMainFrame::ConnectCommands() {
     });
 
     connect(flow, &DocumentFlow::DocumentReplaced, this, [this] {
+        view->OnInitialUpdate();
+        UpdateTitle();
+    });
+    connect(flow, &DocumentFlow::LinkOpened, this, [this] {
         view->OnInitialUpdate();
         UpdateTitle();
     });

@@ -258,6 +258,8 @@ void CPomuronView::ConnectControls() {
     connect(kanaEdit, &KanaEdit::SoundTextChanged, this, &CPomuronView::OnTextChanged);
     connect(kanaEdit, &KanaEdit::InputRefused, this, &CPomuronView::OnInputRefused);
     connect(kanaEdit, &KanaEdit::RomajiRefused, this, &CPomuronView::MessageChanged);
+    // Queued: the paste's key handling has finished before the window replaces the document.
+    connect(kanaEdit, &KanaEdit::LinkPasted, this, &CPomuronView::LinkPasted, Qt::QueuedConnection);
     // Return is queued, as a command is: it runs once the key has been handled.
     connect(kanaEdit, &KanaEdit::PlayRequested, sound, &SoundCommands::Play, Qt::QueuedConnection);
 

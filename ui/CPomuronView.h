@@ -88,6 +88,8 @@ signals:
     // The text is romaji letters only and romaji input is off (offered), or no longer so: the
     // window may offer to turn it on.
     void RomajiOffered(bool offered);
+    // A link was pasted into the text box, for the window to open.
+    void LinkPasted(const QString& link);
 
 protected:
     void changeEvent(QEvent* event) override;

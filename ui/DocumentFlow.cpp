@@ -1,5 +1,7 @@
 #include "DocumentFlow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include "CPomuronDoc.h"
 #include "DocumentFile.h"
 #include "FileMessage.h"
+#include "LinkText.h"
 #include "UiServices.h"
 #include "WindowTexts.h"
 
@@ -136,6 +139,47 @@ DocumentFlow::OpenResult DocumentFlow::NewFrom(const QString& path) {
     doc.OpenRecord(loaded);
     emit DocumentReplaced();
     return OpenResult::Opened;
+}
+
+DocumentFlow::OpenResult DocumentFlow::OpenLink(const QString& link) {
+    if (busy)
+        return OpenResult::Cancelled;
+    SynthSettings record;
+    std::uint32_t seed = 0;
+    std::string part;
+    if (RecordOfLink(link.trimmed().toStdString(), record, seed, &part)) {
+        services.Message(owner, text::Tr(text::AppTitle),
+                         text::Tr(text::LinkUnreadable).arg(QString::fromStdString(part)),
+                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
+        return OpenResult::Failed;
+    }
+    if (!MaybeSave())
+        return OpenResult::Cancelled;
+    doc.OnNewDocument();
+    doc.OpenRecord(record);
+    doc.SetNextJobSeed(seed);
+    emit LinkOpened();
+    return OpenResult::Opened;
+}
+
+void DocumentFlow::ChooseAndOpenLink() {
+    const QString link =
+        services.AskText(owner, text::Tr(text::OpenLinkTitle), text::Tr(text::OpenLinkLabel));
+    if (!link.trimmed().isEmpty())
+        OpenLink(link);
+}
+
+void DocumentFlow::CopyLink() {
+    std::string link;
+    if (Failure failure = LinkOfRecord(doc.Settings(), doc.CurrentJobSeed().value_or(0), link)) {
+        // The detail begins with the field's name.
+        const std::string field = failure.detail.substr(0, failure.detail.find_first_of(" :"));
+        services.Message(owner, text::Tr(text::AppTitle),
+                         text::Tr(text::LinkNotMade).arg(QString::fromStdString(field)),
+                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(link));
 }
 
 void DocumentFlow::OpenRecent(const QByteArray& path) {

@@ -41,6 +41,15 @@ public:
     // A new, untitled document with the text and settings of a file (an example): the file itself
     // is never written by a later save, and does not join the recent-file list.
     OpenResult NewFrom(const QString& path);
+    // A new, untitled document with the record of a link (or of an address holding one), its
+    // sound rendered with the link's seed. A link that cannot be read is refused with a message
+    // naming its bad part, before the save question.
+    OpenResult OpenLink(const QString& link);
+    // The link dialog, then OpenLink.
+    void ChooseAndOpenLink();
+    // Puts the link of the sound being heard on the clipboard (its seed that of the current
+    // render); a record that no link carries is refused with a message naming the field.
+    void CopyLink();
     // An entry of the recent-file list; one that no longer opens is dropped from it.
     void OpenRecent(const QByteArray& path);
     bool Save();
@@ -55,6 +64,8 @@ public:
 
 signals:
     void DocumentReplaced();
+    // The document holds a link's sound now, in place of the one before.
+    void LinkOpened();
     void TitleChanged();
     void RecentFilesChanged();
 

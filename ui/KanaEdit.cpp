@@ -14,6 +14,7 @@
 
 #include "Cp932.h"
 #include "Cp932LimitValidator.h"
+#include "SoundLink.h"
 
 KanaEdit::KanaEdit(QWidget* parent) : QLineEdit(parent), validator(new Cp932LimitValidator(this)) {
     setValidator(validator);
@@ -219,6 +220,12 @@ void KanaEdit::PasteFitting() {
     if (isReadOnly())
         return;
     QString clip = QApplication::clipboard()->text();
+    // Before romaji and the cut to what fits: a link is longer than the box, and its letters are
+    // not romaji.
+    if (const QString whole = clip.trimmed(); LooksLikeLink(whole.toStdString())) {
+        emit LinkPasted(whole);
+        return;
+    }
     clip.remove(QLatin1Char('\r'));
     clip.remove(QLatin1Char('\n'));
     if (clip.isEmpty())

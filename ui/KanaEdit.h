@@ -80,6 +80,8 @@ signals:
     void InputRefused(bool unholdable);
     // Romaji that cannot become kana: the message says which letter.
     void RomajiRefused(const QString& message);
+    // A link was pasted: it is not text for the box, but a sound for the window to open.
+    void LinkPasted(const QString& link);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -18,7 +18,7 @@ class SettingsHistory : public QObject {
 public:
     // What made a step. Only KeyStep (per slider) and Typing merge with the step before them.
     // Conversion: the text's romaji made kana at once.
-    enum class Kind { SliderReleased, KeyStep, ListChoice, Typing, Suggestion, Variation, Conversion };
+    enum class Kind { SliderReleased, KeyStep, ListChoice, Typing, Suggestion, Variation, Conversion, Link };
     static constexpr qint64 kMergeWindowMs = 1000;
     static constexpr int kStepLimit = 500;
 

@@ -15,6 +15,9 @@ SoundExplorer::SoundExplorer(CPomuronDoc& docIn, CPomuronView& viewIn, DocumentF
     });
     // Connected after the frame's own handler, which shows the new document in the form first.
     connect(&flow, &DocumentFlow::DocumentReplaced, this, [this] { history.Reset(doc.Settings()); });
+    // A link opened is one step, which going back undoes.
+    connect(&flow, &DocumentFlow::LinkOpened, this,
+            [this] { history.Record(doc.Settings(), SettingsHistory::Kind::Link); });
     connect(&history, &SettingsHistory::Restore, this, &SoundExplorer::Apply);
     connect(&history, &SettingsHistory::StateChanged, this, &SoundExplorer::StatesChanged);
     connect(&view, &CPomuronView::ExportingChanged, this, &SoundExplorer::StatesChanged);

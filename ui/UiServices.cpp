@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -102,4 +103,10 @@ void UiServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(b
         done(opened);
     });
     opener->Open(url);
+}
+
+QString UiServices::AskText(QWidget* owner, const QString& caption, const QString& label) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, caption, label, QLineEdit::Normal, QString(), &ok);
+    return ok ? text : QString();
 }

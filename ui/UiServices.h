@@ -31,6 +31,8 @@ public:
     // The chosen path, or an empty string when the user cancelled.
     virtual QString SaveFileName(QWidget* owner, const FileDialog& dialog);
     virtual QString OpenFileName(QWidget* owner, const FileDialog& dialog);
+    // One line of text that the user types, or an empty string when the user cancelled.
+    virtual QString AskText(QWidget* owner, const QString& caption, const QString& label);
     // Hands a local file to the desktop's default program for it. done tells whether that worked,
     // later (once the opener has ended) or at once; not at all once context has been destroyed.
     virtual void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool opened)> done);

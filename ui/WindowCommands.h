@@ -42,6 +42,9 @@ enum class CommandId : int {
     RomajiInput = 32794,
     KatakanaInput = 32795,
     SamplesMenu = 32796,  // the File menu's サンプル submenu, its prompt
+    // A sound as a link: copied from the window, opened into it.
+    EditCopyLink = 32797,
+    FileOpenLink = 32798,
 };
 
 // The texts are Japanese, the program's own language; Translated gives them in the window's

@@ -49,6 +49,11 @@ inline constexpr char WaveAllFilter[] = QT_TRANSLATE_NOOP("text", "すべての�
 inline constexpr char WaveFailed[] = QT_TRANSLATE_NOOP("text", "Waveファイルを作成できません");
 inline constexpr char SoundUnavailable[] =
     QT_TRANSLATE_NOOP("text", "サウンドデバイスを開けません。音は鳴りません");
+inline constexpr char OpenLinkTitle[] = QT_TRANSLATE_NOOP("text", "リンクを開く");
+inline constexpr char OpenLinkLabel[] =
+    QT_TRANSLATE_NOOP("text", "リンク (ぴゅーん.1P30S7 のような文字列) かそのアドレス:");
+inline constexpr char LinkUnreadable[] = QT_TRANSLATE_NOOP("text", "リンクの「%1」が読めません。");
+inline constexpr char LinkNotMade[] = QT_TRANSLATE_NOOP("text", "この設定はリンクにできません: %1");
 inline constexpr char AboutCaption[] = QT_TRANSLATE_NOOP("text", "Pomuronのﾊﾞｰｼﾞｮﾝ情報");
 inline constexpr char AboutVersion[] = "Pomuron Version " POMURON_VERSION;
 inline constexpr char AboutSecondLine[] =

@@ -28,7 +28,7 @@ expect() {
   fi
 }
 
-expect "pomuron-cli ''" "--help --version curves decode doc info play plot random render"
+expect "pomuron-cli ''" "--help --version curves decode doc info link play plot random render"
 expect "pomuron-cli re" "render"
 expect "pomuron-cli --v" "--version"
 expect "pomuron-cli render ぽん --r" "--rate --romaji"
@@ -47,6 +47,7 @@ expect "pomuron-cli render ぽん --o" "--out-dir"
 expect "pomuron-cli doc ぽん --t" ""
 expect "pomuron-cli render ぽん --t" "--trace"
 expect "pomuron-cli decode --" "--help --json --romaji"
+expect "pomuron-cli link ぽん --s" "--seed"
 
 # '=' kept inside the word: the answers carry the option.
 COMP_WORDBREAKS=${COMP_WORDBREAKS//=/}
@@ -54,7 +55,7 @@ expect "pomuron-cli render --bits=1" "--bits=16"
 
 # The options each command's --help names are the ones offered.
 if [ -n "${2:-}" ]; then
-  for command in decode curves render doc info play plot random; do
+  for command in decode curves render doc info play plot random link; do
     want=$("$2" "$command" --help | grep -oE '(^|[ ,])(--[a-z-]+|-o)\b' | tr -d ' ,' | sort -u | paste -sd' ')
     expect "pomuron-cli $command --" "$(printf '%s\n' $want --help | grep -- '^--' | sort -u | paste -sd' ')"
   done

@@ -103,26 +103,34 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("prompts");
-        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)")
-                              << QStringList{Utf8("新規作成(&N)\tCtrl+N"),   Utf8("開く(&O)...\tCtrl+O"),
-                                             Utf8("上書き保存(&S)\tCtrl+S"), Utf8("名前を付けて保存(&A)..."),
-                                             Utf8("サンプル(&M)"),           Utf8("最近使ったﾌｧｲﾙ"),
-                                             Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
+        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)") << QStringList{Utf8("新規作成(&N)\tCtrl+N"),
+                                                                 Utf8("開く(&O)...\tCtrl+O"),
+                                                                 Utf8("リンクを開く(&L)...\tCtrl+Shift+O"),
+                                                                 Utf8("上書き保存(&S)\tCtrl+S"),
+                                                                 Utf8("名前を付けて保存(&A)..."),
+                                                                 Utf8("サンプル(&M)"),
+                                                                 Utf8("最近使ったﾌｧｲﾙ"),
+                                                                 Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
                               << QStringList{Utf8("新規にﾌｧｲﾙを作成"),
                                              Utf8("既存のﾌｧｲﾙを開く"),
+                                             Utf8("リンクの音を新しい文書として開く"),
                                              Utf8("作業中のﾌｧｲﾙを上書きして保存"),
                                              Utf8("作業中のﾌｧｲﾙを新しい名前で保存"),
                                              Utf8("サンプルの擬音を新しいﾌｧｲﾙとして開く"),
                                              Utf8("指定のﾌｧｲﾙを開く"),
                                              Utf8("ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示")};
-        QTest::newRow("edit") << Utf8("ﾃｷｽﾄ編集(&E)")
-                              << QStringList{Utf8("元に戻す(&U)\tCtrl+Z"), Utf8("切り取り(&T)\tCtrl+X"),
-                                             Utf8("ｺﾋﾟｰ(&C)\tCtrl+C"), Utf8("貼り付け(&P)\tCtrl+V"),
-                                             Utf8("すべて選択(&A)\tCtrl+A")}
+        QTest::newRow("edit") << Utf8("ﾃｷｽﾄ編集(&E)") << QStringList{Utf8("元に戻す(&U)\tCtrl+Z"),
+                                                                     Utf8("切り取り(&T)\tCtrl+X"),
+                                                                     Utf8("ｺﾋﾟｰ(&C)\tCtrl+C"),
+                                                                     Utf8("貼り付け(&P)\tCtrl+V"),
+                                                                     Utf8("すべて選択(&A)\tCtrl+A"),
+                                                                     Utf8("リンクをコピー(&L)\tCtrl+Shift+C")}
                               << QStringList{Utf8("直前に行った動作を元に戻す"),
                                              Utf8("選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
                                              Utf8("選択範囲をｺﾋﾟｰしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
-                                             Utf8("ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け"), Utf8("テキストを全て選択")};
+                                             Utf8("ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け"),
+                                             Utf8("テキストを全て選択"),
+                                             Utf8("聞いている音をリンクにしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存")};
         QTest::newRow("sound") << Utf8("Pomuron(&P)")
                                << QStringList{Utf8("再生(&P)\tCtrl+P"),
                                               Utf8("停止(&S)\tCtrl+L"),

@@ -32,6 +32,8 @@ void FakeServices::Reset() {
     openDialogs.clear();
     saveAnswers.clear();
     openAnswers.clear();
+    textQuestions.clear();
+    textAnswers.clear();
     openedUrls.clear();
     openUrlResult = true;
     realOpener = false;
@@ -59,6 +61,11 @@ QString FakeServices::SaveFileName(QWidget*, const FileDialog& dialog) {
 QString FakeServices::OpenFileName(QWidget*, const FileDialog& dialog) {
     openDialogs.append(dialog);
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+QString FakeServices::AskText(QWidget*, const QString& caption, const QString&) {
+    textQuestions.append(caption);
+    return textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
 }
 
 void FakeServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) {

@@ -41,6 +41,8 @@ public:
     QList<FileDialog> openDialogs;
     QStringList saveAnswers;
     QStringList openAnswers;
+    QStringList textQuestions;  // the captions of the texts asked for
+    QStringList textAnswers;
     QList<QUrl> openedUrls;
     bool openUrlResult = true;
     // Open with the desktop's real opener (found on PATH) instead of answering openUrlResult.
@@ -55,6 +57,7 @@ public:
                    Icon icon) override;
     QString SaveFileName(QWidget* owner, const FileDialog& dialog) override;
     QString OpenFileName(QWidget* owner, const FileDialog& dialog) override;
+    QString AskText(QWidget* owner, const QString& caption, const QString& label) override;
     void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) override;
 };
 

@@ -540,6 +540,30 @@
         <source>サンプルの擬音を新しいﾌｧｲﾙとして開く</source>
         <translation>Open an example sound word as a new document</translation>
     </message>
+    <message>
+        <source>リンクをコピー(&amp;L)	Ctrl+Shift+C</source>
+        <translation>Copy &amp;Link	Ctrl+Shift+C</translation>
+    </message>
+    <message>
+        <source>聞いている音をリンクにしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存</source>
+        <translation>Put the sound being heard on the clipboard as a link</translation>
+    </message>
+    <message>
+        <source>リンクをコピー</source>
+        <translation>Copy Link</translation>
+    </message>
+    <message>
+        <source>リンクを開く(&amp;L)...	Ctrl+Shift+O</source>
+        <translation>Open &amp;Link...	Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <source>リンクの音を新しい文書として開く</source>
+        <translation>Open the sound of a link as a new document</translation>
+    </message>
+    <message>
+        <source>リンクを開く</source>
+        <translation>Open Link</translation>
+    </message>
 </context>
 <context>
     <name>text</name>
@@ -658,6 +682,22 @@
     <message>
         <source>「%1」の後の「%2」から先は読まれません</source>
         <translation>“%2” after “%1” and what follows are not read</translation>
+    </message>
+    <message>
+        <source>リンクを開く</source>
+        <translation>Open Link</translation>
+    </message>
+    <message>
+        <source>リンク (ぴゅーん.1P30S7 のような文字列) かそのアドレス:</source>
+        <translation>A link (a text such as ぴゅーん.1P30S7) or its address:</translation>
+    </message>
+    <message>
+        <source>リンクの「%1」が読めません。</source>
+        <translation>The link cannot be read at “%1”.</translation>
+    </message>
+    <message>
+        <source>この設定はリンクにできません: %1</source>
+        <translation>These settings cannot be made into a link: %1</translation>
     </message>
 </context>
 </TS>
