@@ -14,6 +14,7 @@
 #include "KanaDecoder.h"
 #include "RomajiConverter.h"
 #include "ShiftJis.h"
+#include "Utf8.h"
 
 namespace cli {
 
@@ -262,7 +263,7 @@ std::string ShowControlCharacters(const std::string& text) {
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = Utf8CharLength(text, i);
+        std::size_t length = Utf8SequenceLength(text, i);
         int control = -1;
         if (length == 0) {
             control = byte;  // not UTF-8: the byte itself, which a terminal may take for a C1 control
@@ -304,33 +305,6 @@ std::string DecodeFailure(const std::string& cp932) {
     }
     return "it is not a kana text";
 }
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of bytes, 0 when there is none
-// (overlong forms, surrogates and values past U+10FFFF are not well formed).
-std::size_t Utf8SequenceLength(std::string_view bytes) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = at(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || bytes.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((at(i) & 0xC0) != 0x80)
-            return 0;
-    const unsigned char second = at(1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
-}
-
-}  // namespace
 
 std::string JsonString(std::string_view utf8) {
     std::string json = "\"";

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "Utf8.h"
+
 namespace {
 
 // One conversion through iconv; on a character the target cannot hold, `badAt` is its offset and
@@ -60,40 +62,9 @@ unsigned CodePoint(std::string_view c) {
 
 }  // namespace
 
-std::size_t Utf8CharLength(std::string_view s, std::size_t at) {
-    if (at >= s.size())
-        return 0;
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
-    const unsigned lead = b(0);
-    if (lead < 0x80)
-        return 1;
-    // The range of the second byte, which rules out overlong forms, surrogates and codes past U+10FFFF.
-    std::size_t length = 0;
-    unsigned low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (s.size() - at < length || b(1) < low || b(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((b(i) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
 Failure CheckUtf8(std::string_view s) {
     for (std::size_t at = 0; at < s.size();) {
-        std::size_t length = Utf8CharLength(s, at);
+        std::size_t length = Utf8SequenceLength(s, at);
         if (length == 0) {
             char message[64];
             std::snprintf(message, sizeof message, "the byte 0x%02X at offset %zu is not valid UTF-8",

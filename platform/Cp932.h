@@ -17,10 +17,6 @@ Failure Cp932ToUtf8(std::string_view cp932, std::string& out);
 // For diagnostics only: undecodable bytes are shown as \xNN.
 std::string Cp932ToUtf8Lossy(std::string_view cp932);
 
-// The length (1 to 4) of the well-formed UTF-8 character at s[at]; 0 where the bytes there are not
-// one: a stray continuation byte, a cut-off sequence, an overlong form, a surrogate, or a code
-// beyond U+10FFFF.
-std::size_t Utf8CharLength(std::string_view s, std::size_t at);
 // A Text failure naming the first byte of s that is not well-formed UTF-8 and its offset; none when
 // s is UTF-8 throughout.
 Failure CheckUtf8(std::string_view s);
