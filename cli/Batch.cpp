@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "AtomicFile.h"
 #include "CliSupport.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
@@ -152,32 +153,39 @@ Failure PrepareFolder(SoundOptions& sound, const BatchOptions& batch, const std:
 }
 
 int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector<std::string>& paths,
-             const BatchWork& work, unsigned threads, const char* prefix, std::ostream& err) {
+             const BatchWork& work, unsigned threads, const char* savingText, const char* prefix,
+             std::ostream& err) {
     const bool showProgress = IsTerminal(err);
     std::mutex lock;  // guards err, done and failed
     std::size_t done = 0;
     std::vector<std::size_t> failed;
     std::atomic<std::size_t> next{0};
+    std::size_t end = 0;  // of the files of the current commit
     const std::size_t total = sources.size();
+    AtomicFileBatch files;
 
     auto progress = [&] {
         if (showProgress)
             err << "\r\x1b[K" << prefix << done << " of " << total << " done" << std::flush;
     };
+    auto report = [&](std::size_t k, const Failure& failure) {
+        err << prefix << Shown(sources[k]) << ": " << ShowControlCharacters(Describe(failure)) << "\n";
+        failed.push_back(k);
+    };
     auto worker = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < total;) {
+        for (std::size_t k; (k = next.fetch_add(1)) < end;) {
             std::vector<std::string> notes;
-            Failure failure = work(sources[k], paths[k], notes);
+            BatchSave save = [&](const std::uint8_t* data, std::size_t size) {
+                return WhenSaving(files.Add(k, paths[k], data, size), savingText);
+            };
+            Failure failure = work(sources[k], save, notes);
             std::lock_guard guard(lock);
             if (showProgress)
                 err << "\r\x1b[K";
             for (const std::string& note : notes)
                 err << prefix << Shown(sources[k]) << ": " << ShowControlCharacters(note) << "\n";
-            if (failure) {
-                err << prefix << Shown(sources[k]) << ": " << ShowControlCharacters(Describe(failure))
-                    << "\n";
-                failed.push_back(k);
-            }
+            if (failure)
+                report(k, failure);
             ++done;
             progress();
         }
@@ -188,12 +196,28 @@ int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector
         progress();
     }
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(total)));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool)
-        t.join();
+    // The temporaries of one commit wait on the disk together; a bounded number of them, so that a
+    // huge batch stays within what the signal clean-up registers.
+    constexpr std::size_t kFilesPerCommit = 4096;
+    for (std::size_t begin = 0; begin < total; begin = end) {
+        end = std::min(total, begin + kFilesPerCommit);
+        next = begin;
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t)
+            pool.emplace_back(worker);
+        worker();
+        for (std::thread& t : pool)
+            t.join();
+        // Flushing waits on the disk, not the processor: more flushes in flight than cores.
+        std::vector<std::pair<std::size_t, Failure>> unsaved = files.Commit(std::max(threads, 16u));
+        std::lock_guard guard(lock);
+        if (!unsaved.empty() && showProgress)
+            err << "\r\x1b[K";
+        for (const auto& [k, failure] : unsaved)
+            report(k, WhenSaving(failure, savingText));
+        if (!unsaved.empty())
+            progress();
+    }
 
     if (showProgress)
         err << "\r\x1b[K";

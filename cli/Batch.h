@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -44,9 +45,13 @@ std::string SafeFileName(const std::string& utf8);
 Failure NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,
                     const std::string& extension, const std::string& folder, std::vector<std::string>& paths);
 
-// Makes one sound into its file; returns its failure, if any. notes: warnings to show even on
-// success. Called on several threads at once.
-using BatchWork = std::function<Failure(const SoundOptions::Source& source, const std::string& path,
+// Saves the bytes of one sound as its file, in the batch; the failure, if any, as the command words
+// it.
+using BatchSave = std::function<Failure(const std::uint8_t* data, std::size_t size)>;
+
+// Makes one sound and saves it with save; returns its failure, if any. notes: warnings to show
+// even on success. Called on several threads at once.
+using BatchWork = std::function<Failure(const SoundOptions::Source& source, const BatchSave& save,
                                         std::vector<std::string>& notes)>;
 
 // For --out-dir, before any sound is made: checks the values, reads standard input for a source
@@ -56,10 +61,13 @@ Failure PrepareFolder(SoundOptions& sound, const BatchOptions& batch, const std:
                       std::vector<std::string>& paths);
 
 // Runs work for every source on up to threads threads (at least one), goes on after a failure,
-// and reports each failure and note as it happens ("prefix NAME: ..."). When err is a terminal
-// standard error a progress line is kept up to date. Returns 0, or 1 after the rest are done when
-// any failed, with a summary line.
+// and reports each failure and note as it happens ("prefix NAME: ..."). The files are saved
+// together (see AtomicFileBatch), each atomically, the window's text savingText after the
+// reason of a file that cannot be saved. When err is a terminal standard error a progress line
+// is kept up to date. Returns 0, or 1 after the rest are done when any failed, with a summary
+// line.
 int RunBatch(const std::vector<SoundOptions::Source>& sources, const std::vector<std::string>& paths,
-             const BatchWork& work, unsigned threads, const char* prefix, std::ostream& err);
+             const BatchWork& work, unsigned threads, const char* savingText, const char* prefix,
+             std::ostream& err);
 
 }  // namespace cli

@@ -103,14 +103,16 @@ int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
     if (Failure failure = cli::PrepareFolder(parsed.sound, parsed.batch, ".pmr", paths))
         return cli::Report(err, kDocPrefix, failure);
     const SoundOptions& sound = parsed.sound;
-    auto work = [&](const SoundOptions::Source& source, const std::string& path,
+    auto work = [&](const SoundOptions::Source& source, const cli::BatchSave& save,
                     std::vector<std::string>&) -> Failure {
         CliSettings settings;
         if (Failure built = sound.Build(source, settings))
             return built;
-        return cli::WhenSaving(WriteDocumentFile(path, settings.Settings()), kCannotSaveFile);
+        std::vector<std::uint8_t> bytes = StoreDocument(settings.Settings());
+        return save(bytes.data(), bytes.size());
     };
-    return cli::RunBatch(sound.Sources(), paths, work, std::thread::hardware_concurrency(), kDocPrefix, err);
+    return cli::RunBatch(sound.Sources(), paths, work, std::thread::hardware_concurrency(), kCannotSaveFile,
+                         kDocPrefix, err);
 }
 
 // Ctrl+C and kill end play at once, silenced, with the shell's codes for them (128 + the signal).

@@ -51,7 +51,7 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
     std::vector<std::string> paths;
     if (Failure failure = cli::PrepareFolder(sound, batch, ".wav", paths))
         return cli::Report(err, kPrefix, failure);
-    auto work = [&](const SoundOptions::Source& source, const std::string& path,
+    auto work = [&](const SoundOptions::Source& source, const cli::BatchSave& save,
                     std::vector<std::string>& notes) -> Failure {
         CliSettings settings;
         if (Failure built = sound.Build(source, settings))
@@ -62,11 +62,11 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
             return rendered;
         if (!warning.empty())
             notes.push_back(warning);
-        return WriteSound(path, wave);
+        return save(wave.Image(), static_cast<std::size_t>(wave.ImageSize()));
     };
     // Trace lines of several renders at once would interleave: one at a time when they are asked for.
     unsigned threads = traceOn ? 1 : std::thread::hardware_concurrency();
-    return cli::RunBatch(sound.Sources(), paths, work, threads, kPrefix, err);
+    return cli::RunBatch(sound.Sources(), paths, work, threads, kWaveFailed, kPrefix, err);
 }
 
 }  // namespace

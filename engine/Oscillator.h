@@ -75,10 +75,52 @@ public:
         Move(step, dt);
     }
 
+    // A kind whose sample is the sine of the phase and nothing more (no envelope, no draw, no
+    // modifier of the step): the render loop may take the phases of many samples first and their
+    // sines after (SinePhases, SineAt, Sampled), for the same samples.
+    template <int Kind>
+    static constexpr bool PlainSine();
+    // The phases of the next count samples (count > 0) of such a kind, the phase of each before
+    // its advance, advancing as AdvanceOf<Kind, false> does after each; SineAt of each phase is
+    // the kind's settled sample.
+    [[gnu::always_inline]] inline void SinePhases(double* phases, int count, double step, double dt) {
+        // In locals: the stores into phases could alias the members.
+        double p = phase, a = age;
+#pragma GCC unroll 4
+        for (int k = 0; k < count; ++k) {
+            phases[k] = p;
+            p += step;
+            a += dt;
+            WrapPhase(p);
+        }
+        phase = p;
+        age = a;
+        prevPhase = phases[count - 1];
+    }
+    static double SineAt(double p) {
+        return SineOf(SineArgumentOf(p));
+    }
+    static double SineOf(double argument) {
+        return std::sin(argument);
+    }
+    // The last of those samples, kept as SampleOf keeps it (held noise starts from it).
+    void Sampled(double value) {
+        lastValue = value;
+    }
+
 private:
-    double R() { return random.Next() / 32767.0; }
-    double J() { return (random.Next() - 16383) / 16383.0; }
-    double Sine() const { return std::sin(2.0 * (3.141592 * phase)); }
+    double R() {
+        return random.Next() / 32767.0;
+    }
+    double J() {
+        return (random.Next() - 16383) / 16383.0;
+    }
+    static double SineArgumentOf(double p) {
+        return 2.0 * (3.141592 * p);
+    }
+    double Sine() const {
+        return SineOf(SineArgumentOf(phase));
+    }
     // Held noise: a new value scale * r - offset on the first sample after a wrap, else the last.
     double Held(double scale, double offset) {
         if (wrapped == 1)
@@ -107,17 +149,23 @@ private:
         age += dt;
         if constexpr (TrackWrap)
             wrapped = 0;
-        if (phase > 1.0) {
-            // One cycle is the common case. Below 2^53 every subtraction of 1.0 is exact, so
-            // taking the remaining whole cycles at once equals subtracting 1.0 until the phase
-            // is at most 1.0; unlike that loop it also ends for a huge or infinite step, which
-            // a hostile pitch can give.
-            phase -= 1.0;
-            if (phase > 1.0)
-                phase -= std::ceil(phase - 1.0);
+        if (WrapPhase(phase)) {
             if constexpr (TrackWrap)
                 wrapped = 1;
         }
+    }
+    // Brings a phase above 1.0 back into the cycle; true when it was above.
+    [[gnu::always_inline]] static bool WrapPhase(double& p) {
+        if (!(p > 1.0))
+            return false;
+        // One cycle is the common case. Below 2^53 every subtraction of 1.0 is exact, so taking
+        // the remaining whole cycles at once equals subtracting 1.0 until the phase is at most
+        // 1.0; unlike that loop it also ends for a huge or infinite step, which a hostile pitch
+        // can give.
+        p -= 1.0;
+        if (p > 1.0)
+            p -= std::ceil(p - 1.0);
+        return true;
     }
 
     int wrapped = 0;

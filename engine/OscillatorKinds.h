@@ -156,6 +156,13 @@ constexpr bool Oscillator::KeepsStep() {
     return r.step == Step::None && !held;  // held noise reads the flag at every sample
 }
 
+template <int Kind>
+constexpr bool Oscillator::PlainSine() {
+    using namespace oscillator_recipe;
+    constexpr Recipe r = kRecipes[Kind];
+    return r.raw == Raw::Sine && r.envelope == Envelope::None && r.step == Step::None;
+}
+
 // The step modifier works with the age from before this call.
 template <int Kind, bool TrackWrap>
 void Oscillator::AdvanceOf(double step, double dt) {

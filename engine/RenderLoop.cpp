@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cfloat>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -13,13 +14,17 @@
 #include "SoundCurves.h"
 #include "WaveBuffer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Sample i reads curve point K(i) = trunc(span * (i / N)) of all four curves (span = points - 1).
 // The loop works in runs: the samples that read one point share its level, frequency, kind and
 // onset, so the per-point work (the run's end, the four values, the kind) is done once per run,
 // and a kind's recipe is chosen once for all the runs of that kind in a row, with the oscillator
-// held in registers across them. Within a run every sample still checks cancellation, reports
-// progress when the percentage changes and goes through the oscillator exactly as a
-// sample-by-sample loop would: the bytes are the same.
+// held in registers across them. Within a run every sample still checks cancellation (a plain
+// sine kind every block of samples), reports progress when the percentage changes and goes
+// through the oscillator exactly as a sample-by-sample loop would: the bytes are the same.
 
 namespace {
 
@@ -154,10 +159,87 @@ void Store(std::uint8_t* out, double s) {
     }
 }
 
+// values[0, count) times level, stored as Store<Bytes> stores each, two at a time: the same
+// saturation and truncation as WaveBuffer's encoding, lane by lane.
+template <int Bytes>
+[[gnu::always_inline]] inline void StoreScaled(std::uint8_t* out, const double* values, int count,
+                                               double level) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d factor = _mm_set1_pd(level);
+    const __m128d sign = _mm_set1_pd(-0.0), largest = _mm_set1_pd(DBL_MAX);
+    const __m128d low = _mm_set1_pd(-1.0), high = _mm_set1_pd(1.0), full = _mm_set1_pd(32767.0);
+#pragma GCC unroll 2
+    for (; k + 2 <= count; k += 2) {
+        const __m128d v = _mm_mul_pd(_mm_loadu_pd(values + k), factor);
+        const __m128d finite = _mm_cmple_pd(_mm_andnot_pd(sign, v), largest);
+        __m128d y = _mm_and_pd(v, finite);  // NaN and infinities become 0.0
+        y = _mm_min_pd(_mm_max_pd(y, low), high);
+        const __m128i scaled = _mm_cvttpd_epi32(_mm_mul_pd(y, full));
+        if constexpr (Bytes == 2 && std::endian::native == std::endian::little) {
+            // Within -32767..32767: packing saturates nothing.
+            const int pair = _mm_cvtsi128_si32(_mm_packs_epi32(scaled, scaled));
+            std::memcpy(out + static_cast<std::ptrdiff_t>(k) * 2, &pair, 4);
+        } else {
+            const int first = _mm_cvtsi128_si32(scaled);
+            const int second = _mm_cvtsi128_si32(_mm_srli_si128(scaled, 4));
+            for (int lane = 0; lane < 2; ++lane) {
+                const int x = lane == 0 ? first : second;
+                std::uint8_t* at = out + static_cast<std::ptrdiff_t>(k + lane) * Bytes;
+                if constexpr (Bytes == 1) {
+                    at[0] = static_cast<std::uint8_t>(x / 256 + 127);
+                } else {
+                    auto word = static_cast<std::uint16_t>(static_cast<std::int16_t>(x));
+                    at[0] = static_cast<std::uint8_t>(word & 0xFFu);
+                    at[1] = static_cast<std::uint8_t>(word >> 8);
+                }
+            }
+        }
+    }
+#endif
+    for (; k < count; ++k)
+        Store<Bytes>(out + static_cast<std::ptrdiff_t>(k) * Bytes, values[k] * level);
+}
+
+// Samples of a plain sine kind (Oscillator::PlainSine), as Samples makes them, in blocks: the
+// phases of a block, then their sines, then the stores. The sine call keeps no value of the loop
+// in a register; apart, the loops do less work for the same samples. The watch is checked before
+// each block: a cancel that arrives within one is seen a block later, as if it came that late.
+template <int Kind, int Bytes>
+[[gnu::always_inline]] inline bool SineSamples(Oscillator& osc, Loop& loop, int to) {
+    constexpr int kBlock = 256;
+    double values[kBlock];
+    std::uint8_t* out = loop.out;
+    bool going = true;
+    while (loop.i < to) {
+        if (!loop.Watched()) {
+            going = false;
+            break;
+        }
+        const int count = std::min(to - loop.i, kBlock);
+        osc.SinePhases(values, count, loop.step, loop.dt);
+#pragma GCC unroll 2
+        for (double* v = values; v != values + count; ++v)
+            *v = Oscillator::SineAt(*v);
+        osc.Sampled(values[count - 1]);
+        StoreScaled<Bytes>(out, values, count, loop.level);
+        out += static_cast<std::ptrdiff_t>(count) * Bytes;
+        loop.i += count;
+    }
+    if (out != loop.out)  // at least one sample, all with this step
+        osc.SettleWrap(loop.step);
+    loop.out = out;
+    return going;
+}
+
 // Samples [loop.i, to) of the current run, each after its watch check. Advances loop.i and
 // loop.out to where it got; false when cancelled.
 template <int Kind, int Bytes, bool ResetEach>
 [[gnu::always_inline]] inline bool Samples(Oscillator& osc, Loop& loop, int to) {
+    if constexpr (Kind >= 0 && !ResetEach) {
+        if constexpr (Oscillator::PlainSine<Kind>())
+            return SineSamples<Kind, Bytes>(osc, loop, to);
+    }
     // Counted up to zero from below: the count's own flags end the loop.
     std::uint8_t* const end = loop.out + static_cast<std::ptrdiff_t>(to - loop.i) * Bytes;
     std::ptrdiff_t at = -static_cast<std::ptrdiff_t>(to - loop.i) * Bytes;

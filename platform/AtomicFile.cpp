@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -72,10 +74,11 @@ int FinalName(const std::string& path, std::string& target) {
 int CreateTemporary(const std::string& path, std::string& tempPath, int& slot) {
     static std::atomic<unsigned> counter{0};
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    static const auto pid = static_cast<std::uint64_t>(::getpid());
     const std::string folder = FolderPrefix(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint64_t seed =
-            static_cast<std::uint64_t>(::getpid()) * 1000003u + counter.fetch_add(1) +
+            pid * 1000003u + counter.fetch_add(1) +
             static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 7919u;
         char name[] = ".pomuron-XXXXXX";
         for (char* at = name + 9; *at; ++at) {
@@ -107,64 +110,195 @@ Failure WriteInPlace(const std::string& path, const std::uint8_t* data, std::siz
     return {};
 }
 
-}  // namespace
+// A temporary that took or failed to take its target's place is no longer the clean-up's.
+void Discard(const std::string& temp, int slot) {
+    ::unlink(temp.c_str());
+    ForgetTemporaryFile(slot);
+}
 
-Failure WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+// Flushes an open file's data to the disk, or, for one already closed, opens it again to do so
+// (a write-back error that no one has seen yet is still reported to the new descriptor).
+bool Flush(const std::string& temp) {
+    int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    int code = errno;
+    ::close(fd);
+    errno = code;
+    return ok;
+}
+
+void FlushFolder(const std::string& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// The checks of a save and its temporary, written: the target (path's links followed), the
+// temporary's name and registration. flush: fsync before the close (a single save); otherwise
+// the write-back is only started, for a batch that flushes later. inPlace: the name led to a
+// device, FIFO or socket, written already; nothing to rename.
+Failure WriteTemporary(const std::string& path, const std::uint8_t* data, std::size_t size, bool flush,
+                       std::string& target, std::string& tempPath, int& slot, bool& inPlace) {
     using What = Failure::What;
-    // What the name leads to, through every link (also the system's own, such as /dev/stdout).
-    struct stat led {};
-    const bool exists = ::stat(path.c_str(), &led) == 0;
-    if (!exists && errno != ENOENT)
-        return {What::Open, errno, path};
-    if (exists && S_ISDIR(led.st_mode))
-        return {What::Open, EISDIR, path};
-    if (exists && !S_ISREG(led.st_mode))
-        return WriteInPlace(path, data, size);
-
-    // A file is replaced beside the file that the links lead to, so that the links stay.
-    std::string target;
-    if (int code = FinalName(path, target))
-        return {What::Open, code, path};
+    inPlace = false;
+    // The name itself first: a plain file or a missing one, the common case, needs no more.
     struct stat old {};
-    const bool replacing = ::lstat(target.c_str(), &old) == 0;
-    if (exists && (!replacing || old.st_dev != led.st_dev || old.st_ino != led.st_ino)) {
-        // Reached only through a link that names no path (a descriptor of a deleted file).
-        return {What::Replace, ENOENT, path};
+    bool replacing = ::lstat(path.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT)
+        return {What::Open, errno, path};
+    target = path;
+    if (replacing && S_ISLNK(old.st_mode)) {
+        // What the name leads to, through every link (also the system's own, such as /dev/stdout).
+        struct stat led {};
+        const bool exists = ::stat(path.c_str(), &led) == 0;
+        if (!exists && errno != ENOENT)
+            return {What::Open, errno, path};
+        if (exists && S_ISDIR(led.st_mode))
+            return {What::Open, EISDIR, path};
+        if (exists && !S_ISREG(led.st_mode)) {
+            inPlace = true;
+            return WriteInPlace(path, data, size);
+        }
+        // A file is replaced beside the file that the links lead to, so that the links stay.
+        if (int code = FinalName(path, target))
+            return {What::Open, code, path};
+        replacing = ::lstat(target.c_str(), &old) == 0;
+        if (exists && (!replacing || old.st_dev != led.st_dev || old.st_ino != led.st_ino)) {
+            // Reached only through a link that names no path (a descriptor of a deleted file).
+            return {What::Replace, ENOENT, path};
+        }
+    } else if (replacing && S_ISDIR(old.st_mode)) {
+        return {What::Open, EISDIR, path};
+    } else if (replacing && !S_ISREG(old.st_mode)) {
+        inPlace = true;
+        return WriteInPlace(path, data, size);
     }
     // A file that its owner made read-only stays as it is, although the folder would let the
     // rename replace it.
     if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return {What::Replace, errno, path};
-    std::string tempPath;
-    int slot = -1;
     int fd = CreateTemporary(target, tempPath, slot);
     if (fd < 0)
         return {What::Create, errno, path};
     if (replacing)
         ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, data, size);
+    if (ok && flush)
+        ok = ::fsync(fd) == 0;
+    else if (ok)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     int code = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         code = errno;
     }
     if (!ok) {
-        ::unlink(tempPath.c_str());
-        ForgetTemporaryFile(slot);
+        Discard(tempPath, slot);
         return {What::Write, code, path};
     }
+    return {};
+}
+
+}  // namespace
+
+Failure WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::string target, tempPath;
+    int slot = -1;
+    bool inPlace = false;
+    if (Failure failure = WriteTemporary(path, data, size, true, target, tempPath, slot, inPlace))
+        return failure;
+    if (inPlace)
+        return {};
     if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-        code = errno;
-        ::unlink(tempPath.c_str());
-        ForgetTemporaryFile(slot);
-        return {What::Replace, code, path};
+        int code = errno;
+        Discard(tempPath, slot);
+        return {Failure::What::Replace, code, path};
     }
     ForgetTemporaryFile(slot);
     // The rename itself reaches the disk with the folder's entry; the file is whole either way.
-    int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    FlushFolder(FolderOf(target));
+    return {};
+}
+
+struct AtomicFileBatch::Staged {
+    std::size_t key;
+    std::string path, target, temp;
+    int slot;
+};
+
+AtomicFileBatch::AtomicFileBatch() = default;
+
+AtomicFileBatch::~AtomicFileBatch() {
+    for (const Staged& file : staged)
+        Discard(file.temp, file.slot);
+}
+
+Failure AtomicFileBatch::Add(std::size_t key, const std::string& path, const std::uint8_t* data,
+                             std::size_t size) {
+    Staged file{key, path, {}, {}, -1};
+    bool inPlace = false;
+    if (Failure failure = WriteTemporary(path, data, size, false, file.target, file.temp, file.slot, inPlace))
+        return failure;
+    if (!inPlace) {
+        std::lock_guard guard(lock);
+        staged.push_back(std::move(file));
     }
     return {};
+}
+
+std::size_t AtomicFileBatch::Size() {
+    std::lock_guard guard(lock);
+    return staged.size();
+}
+
+std::vector<std::pair<std::size_t, Failure>> AtomicFileBatch::Commit(unsigned threads) {
+    std::vector<Staged> files;
+    {
+        std::lock_guard guard(lock);
+        files.swap(staged);
+    }
+    std::vector<std::pair<std::size_t, Failure>> failures;
+    // Every temporary on the disk before any rename: flushes side by side, which the file system
+    // gathers into few commits of its journal.
+    std::vector<int> flushed(files.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto flusher = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < files.size();)
+            flushed[k] = Flush(files[k].temp) ? 0 : (errno ? errno : EIO);
+    };
+    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(files.size())));
+    {
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t)
+            pool.emplace_back(flusher);
+        flusher();
+        for (std::thread& t : pool)
+            t.join();
+    }
+    std::vector<std::string> folders;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const Staged& file = files[k];
+        if (flushed[k]) {
+            Discard(file.temp, file.slot);
+            failures.push_back({file.key, {Failure::What::Write, flushed[k], file.path}});
+            continue;
+        }
+        if (::rename(file.temp.c_str(), file.target.c_str()) != 0) {
+            int code = errno;
+            Discard(file.temp, file.slot);
+            failures.push_back({file.key, {Failure::What::Replace, code, file.path}});
+            continue;
+        }
+        ForgetTemporaryFile(file.slot);
+        std::string folder = FolderOf(file.target);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    for (const std::string& folder : folders)
+        FlushFolder(folder);
+    return failures;
 }

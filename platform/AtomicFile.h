@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Failure.h"
 
@@ -21,3 +24,33 @@
 // socket that cannot be opened and a folder are Open (a folder with EISDIR, a socket ENXIO); a
 // file that may not be written is Replace with EACCES.
 Failure WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+// Many files saved as one, each with the promise above (its target is the old file or the whole
+// new one, whenever the process or the machine stops), the cost of making them durable paid once:
+// Add writes a file's temporary and closes it (a batch of thousands holds no descriptors), Commit
+// flushes every temporary on several threads at once, then renames each over its target, then
+// flushes each folder once. A name that leads to a device, FIFO or socket is written in place by
+// Add. The temporaries stay registered for the signal clean-up until renamed; a batch destroyed
+// before its Commit removes them.
+class AtomicFileBatch {
+public:
+    AtomicFileBatch();
+    ~AtomicFileBatch();
+    AtomicFileBatch(const AtomicFileBatch&) = delete;
+    AtomicFileBatch& operator=(const AtomicFileBatch&) = delete;
+
+    // Safe to call from several threads at once. The failures of WriteFileAtomically before its
+    // rename; key names the file in Commit's failures.
+    Failure Add(std::size_t key, const std::string& path, const std::uint8_t* data, std::size_t size);
+    // The temporaries waiting for Commit.
+    std::size_t Size();
+    // Puts every added file in place, flushing on up to threads threads, and empties the batch.
+    // The files that did not take their place, each with Write (the flush's errno) or Replace (the
+    // rename's), and its temporary removed; their targets are as they were.
+    std::vector<std::pair<std::size_t, Failure>> Commit(unsigned threads);
+
+private:
+    struct Staged;
+    std::mutex lock;
+    std::vector<Staged> staged;
+};

@@ -18,7 +18,7 @@ namespace {
 // kClaimed while its owner creates the file (with the clean-up signals blocked in that thread),
 // else the address of the file's absolute name, which the owner allocated and frees.
 constexpr std::uintptr_t kClaimed = 1;
-// A batch keeps one temporary per thread at a time; the room is for writers that keep many.
+// A batch of files keeps up to 4096 temporaries at a time; the room is for more writers besides.
 constexpr int kSlots = 16384;
 std::atomic<std::uintptr_t> slots[kSlots];
 std::atomic<unsigned> nextSlot{0};

@@ -1,7 +1,12 @@
 // render and doc with --out-dir: several sounds in one call, each into a file of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +90,49 @@ TEST_F(CliBatch, AFailureIsReportedAndTheRestAreStillMade) {
     EXPECT_EQ(length.code, 1) << length.err;
     EXPECT_TRUE(fs::exists(out + "/かかかか.pmr"));
     EXPECT_FALSE(fs::exists(out + "/か.pmr"));
+}
+
+// A file written whole that still cannot take its place (an append-only old file, which no rename
+// may replace) fails when the batch puts its files in place: named with the reason, the old file
+// as it was, no temporary left, and the others in place.
+TEST_F(CliBatch, AFileThatCannotReplaceItsOldOneIsNamedAndTheRestLand) {
+    fs::create_directories(out);
+    const std::string kept = out + "/き.wav";
+    WriteWholeFile(kept, {'o', 'l', 'd'});
+    int fd = ::open(kept.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "cannot make a file append-only here: " << std::strerror(errno);
+    }
+    CliRun r = RunTool({"render", "か", "き", "く", "--out-dir", out});
+    flags &= ~FS_APPEND_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("pomuron-cli render: き: cannot write " + kept + ": " + std::strerror(EPERM)),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("pomuron-cli render: 1 of 3 failed: き\n"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadWholeText(kept), "old");
+    EXPECT_EQ(FilesIn(out), (std::set<std::string>{"か.wav", "き.wav", "く.wav"}));
+}
+
+// More files than one commit of temporaries holds: every file is made, each once, none left over.
+TEST_F(CliBatch, ABatchLargerThanOneCommitMakesEveryFile) {
+    std::vector<std::string> args = {"doc"};
+    args.insert(args.end(), 4100, "か");
+    args.insert(args.end(), {"--name-template", "{index}", "--out-dir", out});
+    CliRun r = RunTool(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::set<std::string> expected;
+    for (int k = 1; k <= 4100; ++k)
+        expected.insert(std::to_string(k) + ".pmr");
+    EXPECT_EQ(FilesIn(out), expected);
+    EXPECT_EQ(ReadWholeText(out + "/4100.pmr"), ReadWholeText(out + "/1.pmr"));
 }
 
 TEST_F(CliBatch, NamesFollowTheTemplateAndNeverCollide) {

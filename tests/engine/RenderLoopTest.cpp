@@ -51,11 +51,11 @@ int SamplesWritten(const WaveBuffer& wave) {
 
 // The samples as a plain reading of the loop gives them for constant curves: the point read
 // by sample i is trunc(9999 * i / N); the oscillator gets Sample, then Advance.
-std::vector<std::uint8_t> Reference(int kind, double hz, double level, int n, int rateHz,
-                                    std::uint32_t seed) {
+std::vector<std::uint8_t> Reference(int kind, double hz, double level, int n, int rateHz, std::uint32_t seed,
+                                    int bytesPerSample = 2) {
     Oscillator o(seed);
     WaveBuffer wave;
-    wave.Configure((n + 0.5) / rateHz, rateHz == 44100 ? 2 : rateHz == 22050 ? 1 : 0, 2, 1.0);
+    wave.Configure((n + 0.5) / rateHz, rateHz == 44100 ? 2 : rateHz == 22050 ? 1 : 0, bytesPerSample, 1.0);
     wave.CreateImage();
     for (int i = 0; i < n; ++i) {
         double s = o.Sample(kind) * level;
@@ -89,6 +89,37 @@ TEST(Render, FollowsTheOscillatorSampleBySample) {
         std::vector<std::uint8_t> expected = Reference(c.kind, 700.0, 0.5, wave.SampleCount(), 44100, 77);
         std::string difference = FirstDifference(expected, Data(wave), 2, 44100);
         EXPECT_EQ(difference, "") << "waveform value " << c.waveValue << " should play kind " << c.kind;
+    }
+}
+
+// The sine kinds are made a block of samples at a time: every sample still as the oscillator
+// gives it, at both widths, for a loudness that saturates, a step that wraps several cycles at once
+// and a length that ends inside a block and between a pair.
+TEST(Render, SineKindsFollowTheOscillatorAcrossBlocks) {
+    struct Case {
+        double waveValue;
+        int kind;
+        double hz, volume;
+    };
+    // A volume factor above 1 saturates the samples.
+    const Case cases[] = {
+        {141, 14, 700.0, 0.5}, {301, 30, 700.0, 1.7}, {141, 14, 3.3e5, 1.0}, {301, 30, 1234.5, 1.7}};
+    for (int bytes : {1, 2}) {
+        for (const Case& c : cases) {
+            Curves curves(c.hz, 0.9, c.waveValue);
+            WaveBuffer wave;
+            Format f;
+            // More samples than points: runs of many samples, odd in length.
+            f.seconds = 22051.5 / 44100;
+            f.bytesPerSample = bytes;
+            f.volume = c.volume;
+            ASSERT_EQ(RenderInto(wave, curves, f, 5), 1);
+            ASSERT_EQ(wave.SampleCount(), 22051);
+            std::vector<std::uint8_t> expected =
+                Reference(c.kind, c.hz, c.volume, wave.SampleCount(), 44100, 5, bytes);
+            EXPECT_EQ(FirstDifference(expected, Data(wave), bytes, 44100), "")
+                << "kind " << c.kind << " at " << c.hz << " Hz, " << bytes << " bytes";
+        }
     }
 }
 

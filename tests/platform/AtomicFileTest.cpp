@@ -94,4 +94,63 @@ TEST(WriteFileAtomically, AWriteThatFailsHalfWayLeavesNothing) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
 }
 
+// A batch touches no target until its Commit: then every file is in place at once, keeping the
+// permission bits of the one it replaces, and no temporary stays. A batch dropped before its
+// Commit leaves the targets as they were.
+TEST(AtomicFileBatch, ReplacesNothingBeforeItsCommitAndLeavesNoTemporary) {
+    TempFolder folder;
+    const std::vector<std::uint8_t> oldBytes(40, 0x11);
+    WriteWholeFile(folder.File("old.wav"), oldBytes);
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(folder.File("old.wav"), mode);
+    const std::vector<std::uint8_t> bytes = Image();
+    {
+        AtomicFileBatch dropped;
+        ASSERT_FALSE(dropped.Add(0, folder.File("old.wav"), bytes.data(), bytes.size()));
+        ASSERT_FALSE(dropped.Add(1, folder.File("new.wav"), bytes.data(), bytes.size()));
+        EXPECT_EQ(dropped.Size(), 2u);
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.wav"});
+    EXPECT_EQ(ReadWholeFile(folder.File("old.wav")), oldBytes);
+
+    AtomicFileBatch batch;
+    ASSERT_FALSE(batch.Add(0, folder.File("old.wav"), bytes.data(), bytes.size()));
+    ASSERT_FALSE(batch.Add(1, folder.File("new.wav"), bytes.data(), bytes.size()));
+    EXPECT_EQ(ReadWholeFile(folder.File("old.wav")), oldBytes);
+    EXPECT_EQ(folder.Entries().size(), 3u);  // the old file and two temporaries
+    EXPECT_TRUE(batch.Commit(4).empty());
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"new.wav", "old.wav"}));
+    EXPECT_EQ(ReadWholeFile(folder.File("old.wav")), bytes);
+    EXPECT_EQ(ReadWholeFile(folder.File("new.wav")), bytes);
+    EXPECT_EQ(fs::status(folder.File("old.wav")).permissions(), mode);
+    EXPECT_EQ(batch.Size(), 0u);
+}
+
+// A file whose rename fails at the Commit (its name taken by a folder meanwhile) is reported by
+// its key and name with its temporary removed; the others of the batch land. A file that
+// cannot be written fails at its Add, as a single save does.
+TEST(AtomicFileBatch, AFileThatCannotTakeItsPlaceIsReportedAndTheRestLand) {
+    TempFolder folder;
+    const std::vector<std::uint8_t> bytes = Image();
+    AtomicFileBatch batch;
+    for (std::size_t key = 0; key < 3; ++key) {
+        const std::string path = folder.File("f" + std::to_string(key) + ".wav");
+        ASSERT_FALSE(batch.Add(key, path, bytes.data(), bytes.size()));
+    }
+    Failure missing = batch.Add(3, folder.File("missing/f.wav"), bytes.data(), bytes.size());
+    EXPECT_EQ(missing.what, Failure::What::Create);
+    fs::create_directories(folder.File("f1.wav/inside"));
+
+    const auto failures = batch.Commit(2);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].first, 1u);
+    EXPECT_EQ(failures[0].second.what, Failure::What::Replace);
+    EXPECT_EQ(failures[0].second.code, EISDIR);
+    EXPECT_EQ(failures[0].second.detail, folder.File("f1.wav"));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"f0.wav", "f1.wav", "f2.wav"}));
+    EXPECT_EQ(ReadWholeFile(folder.File("f0.wav")), bytes);
+    EXPECT_EQ(ReadWholeFile(folder.File("f2.wav")), bytes);
+    EXPECT_TRUE(fs::is_directory(folder.File("f1.wav/inside")));
+}
+
 }  // namespace

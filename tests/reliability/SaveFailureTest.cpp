@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "CliRun.h"
 #include "DocumentFile.h"
 #include "FailingFolder.h"
 #include "HostileDocuments.h"
@@ -77,6 +78,61 @@ TEST_P(SaveFailure, KeepsTheOldFileAndLeavesNothingNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, SaveFailure, ::testing::ValuesIn(Cases()), ParamName);
+
+// The tool's batches save every file atomically too: each file the folder refuses is named with
+// the reason, the old file stays, no temporary stays, and the same batch lands once the folder
+// takes writes again.
+class SaveFailureBatch : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(SaveFailureBatch, NamesEveryFileItCannotSaveAndKeepsTheOldOnes) {
+    FailingFolder folder(GetParam());
+    if (!folder.Unavailable().empty())
+        GTEST_SKIP() << folder.Unavailable();
+    std::printf("[ failing  ] %s\n", folder.How().c_str());
+    const Bytes oldBytes(30, 'o');
+    const struct {
+        const char* command;
+        const char* extension;
+    } commands[] = {{"render", ".wav"}, {"doc", ".pmr"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        const std::string old = std::string("ぽん") + c.extension;
+        WriteWholeFile(folder.File(old), oldBytes);
+        // Small enough that the 16 KiB file system holds the old file and both new ones at once.
+        std::vector<std::string> args = {c.command, "ぽん",      "ぴん",       "--bits",
+                                         "8",       "--rate",    "11025",      "--length-ms",
+                                         "200",     "--out-dir", folder.Path()};
+        if (c.command == std::string("render"))
+            args.insert(args.end(), {"--seed", "1"});
+        folder.Arm();
+        CliRun r = RunTool(args);
+        folder.Lift();
+        EXPECT_EQ(r.code, 1);
+        const std::string prefix = std::string("pomuron-cli ") + c.command + ": ";
+        const std::string reason = std::strerror(folder.ExpectedError());
+        for (const char* text : {"ぽん: ", "ぴん: "}) {
+            std::size_t at = r.err.find(prefix + text);
+            ASSERT_NE(at, std::string::npos) << r.err;
+            EXPECT_NE(r.err.substr(at, r.err.find('\n', at) - at).find(reason), std::string::npos) << r.err;
+        }
+        EXPECT_NE(r.err.find(prefix + "2 of 2 failed: ぽん, ぴん\n"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadWholeFile(folder.File(old)), oldBytes);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{old});
+
+        CliRun again = RunTool(args);
+        EXPECT_EQ(again.code, 0) << again.err;
+        EXPECT_NE(ReadWholeFile(folder.File(old)), oldBytes);
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{std::string("ぴん") + c.extension, old}));
+        ::unlink(folder.File(old).c_str());
+        ::unlink(folder.File(std::string("ぴん") + c.extension).c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SaveFailureBatch, ::testing::Values(Kind::ReadOnly, Kind::Full),
+                         [](const ::testing::TestParamInfo<Kind>& param) {
+                             return std::string(param.param == Kind::ReadOnly ? "ReadOnlyFolder"
+                                                                              : "FullDisk");
+                         });
 
 // A file that its owner made read-only is not replaced, although its folder would let a rename
 // do it. Root may write any file, so as root the writes are made as an ordinary user.
