@@ -83,3 +83,53 @@ TextCp932 Utf8ToCp932ByTable(std::string_view utf8, std::string& out) {
     }
     return TextCp932::Converted;
 }
+
+namespace {
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The first entry (lowest code point) with this code; the table is sorted by code point only.
+const Entry* EntryOfCode(unsigned code, int bytes) {
+    for (const Entry& e : kTable)
+        if (e.code == code && e.bytes == bytes)
+            return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Cp932ToUtf8ByTable(std::string_view cp932, std::string& out) {
+    out.clear();
+    for (std::size_t at = 0; at < cp932.size();) {
+        const auto lead = static_cast<unsigned char>(cp932[at]);
+        const Entry* e = EntryOfCode(lead, 1);
+        std::size_t taken = 1;
+        if (e == nullptr && at + 1 < cp932.size()) {
+            e = EntryOfCode(lead << 8 | static_cast<unsigned char>(cp932[at + 1]), 2);
+            taken = 2;
+        }
+        if (e == nullptr) {
+            out.clear();
+            return false;
+        }
+        AppendUtf8(e->codePoint, out);
+        at += taken;
+    }
+    return true;
+}

@@ -316,9 +316,9 @@ TEST(CApi, EveryStatusIsReachable) {
 
     // One message per status, each its own; an unknown code has one too.
     std::set<std::string> messages;
-    for (int status = POMURON_OK; status <= POMURON_INVALID_ARGUMENT; ++status)
+    for (int status = POMURON_OK; status <= POMURON_NO_ROOM; ++status)
         messages.insert(pomuron_status_message(static_cast<pomuron_status>(status)));
-    EXPECT_EQ(messages.size(), 11u);
+    EXPECT_EQ(messages.size(), 13u);
     EXPECT_STREQ(pomuron_status_message(static_cast<pomuron_status>(99)), "unknown status");
     EXPECT_STREQ(pomuron_status_message(POMURON_NOT_A_KANA),
                  "the text holds a character that is not a kana of a sound word");
