@@ -13,6 +13,7 @@
 #include "KanaDecoder.h"
 #include "RenderPipeline.h"
 #include "RenderRules.h"
+#include "RomajiConverter.h"
 #include "SettingsModel.h"
 #include "SoundIdeas.h"
 #include "SoundLink.h"
@@ -565,6 +566,23 @@ pomuron_status pomuron_vary(pomuron_ideas* ideas, const pomuron_settings* curren
         if (cp932 != record.GetText() && !Cp932ToUtf8ByTable(cp932, utf8))
             return POMURON_NOT_SHIFT_JIS;
         return PutSettings(made, utf8, s.seed, out, word, word_capacity);
+    });
+}
+
+pomuron_status pomuron_romaji(const char* romaji, int32_t katakana, char* kana, size_t capacity,
+                              size_t* place) {
+    if (romaji == nullptr || (kana == nullptr && capacity > 0))
+        return POMURON_INVALID_ARGUMENT;
+    return Guarded([&] {
+        const RomajiResult result = ConvertRomaji(romaji, katakana != 0);
+        if (place)
+            *place = result.ok ? 0 : result.letter;
+        if (!result.ok)
+            return POMURON_NOT_A_KANA;
+        std::string utf8;
+        // Romaji makes only kana, which the table always holds.
+        Cp932ToUtf8ByTable(result.text, utf8);
+        return PutText(utf8, kana, capacity);
     });
 }
 

@@ -207,4 +207,25 @@ TEST(LinkApi, SuggestAndVaryFollowTheWindowsGenerator) {
     }
 }
 
+TEST(LinkApi, RomajiIsTheWindowsRomajiInput) {
+    const struct {
+        const char* romaji;
+        int katakana;
+        const char* kana;
+        std::size_t place;
+    } cases[] = {
+        {"dokka-n", 0, "どっかーん", 0}, {"Pyu-n", 0, "ピューん", 0}, {"kyakya", 1, "キャキャ", 0},
+        {"dokkaqn", 0, nullptr, 6},      {"ka1", 0, nullptr, 3},      {"kak", 0, nullptr, 3},
+    };
+    for (const auto& c : cases) {
+        char kana[POMURON_WORD_CAPACITY] = "";
+        std::size_t place = 99;
+        EXPECT_EQ(pomuron_romaji(c.romaji, c.katakana, kana, sizeof kana, &place),
+                  c.kana ? POMURON_OK : POMURON_NOT_A_KANA)
+            << c.romaji;
+        EXPECT_STREQ(kana, c.kana ? c.kana : "") << c.romaji;
+        EXPECT_EQ(place, c.place) << c.romaji;
+    }
+}
+
 }  // namespace

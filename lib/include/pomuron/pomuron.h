@@ -226,6 +226,14 @@ POMURON_API pomuron_status pomuron_suggest(pomuron_ideas* ideas, pomuron_setting
 POMURON_API pomuron_status pomuron_vary(pomuron_ideas* ideas, const pomuron_settings* current,
                                         pomuron_settings* out, char* word, size_t word_capacity);
 
+/* Romaji to kana as the window's romaji input makes them (ka → か, kya → きゃ, nn or n' → ん, kka →
+ * っか, - → ー; an upper-case letter, or katakana non-zero, gives katakana), into kana (UTF-8, written
+ * whole or not at all). A text that is no romaji gives NOT_A_KANA with *place (may be null) the
+ * 1-based place of the first character not converted: q in dokkaqn, 1 in ka1, k at the end of kak.
+ * Thread safety: any thread. */
+POMURON_API pomuron_status pomuron_romaji(const char* romaji, int32_t katakana, char* kana, size_t capacity,
+                                          size_t* place);
+
 #ifdef __cplusplus
 }
 #endif
