@@ -176,5 +176,16 @@
     };
   };
 
+  // romaji(text, katakana) → { kana, place, status, message }: the window's romaji input; place is
+  // the 1-based place of the first character not converted.
+  Module['romaji'] = function (text, katakana) {
+    return withMemory(1024 + WORD_CAPACITY * 4 + 8, function (t) {
+      var k = t + 1024, place = k + WORD_CAPACITY * 4;
+      HEAPU32[place >> 2] = 0;
+      var status = _pomuron_romaji(cString(text, t, 1024), katakana ? 1 : 0, k, WORD_CAPACITY * 4, place);
+      return result(status, '', { kana: status === 0 ? UTF8ToString(k) : null, place: u32(place) });
+    });
+  };
+
   Module['version'] = function () { return UTF8ToString(_pomuron_version_string()); };
 })();
