@@ -1,4 +1,3 @@
-#!/usr/bin/env node
 // Renders a sound's link, or a word with a new sound's settings, to a WAVE file through the
 // WebAssembly module beside this script: the same bytes as `pomuron-cli render`.
 // Usage: node render.mjs (LINK | WORD) OUT.wav   (exit 0, or 1 with one line on standard error)
