@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -191,9 +190,13 @@ std::string FirstNotShiftJis(const std::string& utf8) {
             char32_t c = length == 1 ? lead : lead & (0x7F >> length);
             for (std::size_t i = 1; i < one.size(); ++i)
                 c = (c << 6) | (static_cast<unsigned char>(one[i]) & 0x3F);
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-            return "the character \"" + one + "\" (" + code + ")";
+            // U+ and at least four hex digits, without printf (the WebAssembly module's size).
+            std::string code;
+            for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+                code += "0123456789ABCDEF"[(c >> shift) & 0xF];
+            if (code.size() > 4 && code[0] == '0')
+                code.erase(0, 1);
+            return "the character \"" + one + "\" (U+" + code + ")";
         }
         at += length;
     }
