@@ -83,8 +83,9 @@
     });
   }
 
-  // render(settings | link) → { wave, samples, bits, rate, readWhole, curves, status, message }.
-  Module['render'] = function (what) {
+  // render(settings | link[, { curves: false }]) → { wave, samples, bits, rate, readWhole, curves,
+  // settings, status, message }; curves null when asked not to draw them.
+  Module['render'] = function (what, options) {
     return withMemory(64 + 1024 + WORD_CAPACITY + MESSAGE_CAPACITY + 32, function (p) {
       var t = p + 64, w = t + 1024, why = w + WORD_CAPACITY, m = why + MESSAGE_CAPACITY;
       HEAPU8[why] = 0;
@@ -102,7 +103,7 @@
       }
       if (status !== 0) return result(status, UTF8ToString(why), { wave: null, samples: null, curves: null });
       var out = takeSound(u32(sound), m);
-      out.curves = curves(p);
+      out.curves = options && options.curves === false ? null : curves(p);
       out.settings = getSettings(p);
       return result(0, '', out);
     });
