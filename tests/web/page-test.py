@@ -17,6 +17,7 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -29,25 +30,39 @@ def tool_render(link):
     return subprocess.run([CLI, "render", link, "-o", "-"], check=True, capture_output=True).stdout
 
 
+def start_chromium(profile, downloads, autoplay):
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
+             "--window-size=1000,900", "--lang=ja"]
+    if autoplay:
+        flags.append("--autoplay-policy=no-user-gesture-required")
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")  # Chromium's sandbox refuses to start as root
+    for flag in flags:
+        options.add_argument(flag)
+    options.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                              "download.prompt_for_download": False,
+                                              "intl.accept_languages": "ja"})
+    return webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
+                            options=options)
+
+
+def open_page(driver, fragment):
+    url = pathlib.Path(PAGE).resolve().as_uri() + "#" + urllib.parse.quote(fragment, safe="")
+    driver.get("about:blank")
+    driver.get(url)
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+
+
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.mkdtemp(prefix="pomuron-chromium-")
         cls.downloads = os.path.join(cls.profile, "downloads")
         os.mkdir(cls.downloads)
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-        for flag in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--user-data-dir=" + cls.profile,
-                     "--autoplay-policy=no-user-gesture-required", "--window-size=1000,900", "--lang=ja"]:
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to start as root
-        options.add_experimental_option("prefs", {"download.default_directory": cls.downloads,
-                                                  "download.prompt_for_download": False,
-                                                  "intl.accept_languages": "ja"})
-        cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
-                                      options=options)
+        cls.driver = start_chromium(os.path.join(cls.profile, "profile"), cls.downloads, autoplay=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -55,10 +70,7 @@ class Page(unittest.TestCase):
         shutil.rmtree(cls.profile, ignore_errors=True)
 
     def open(self, fragment):
-        url = pathlib.Path(PAGE).resolve().as_uri() + "#" + urllib.parse.quote(fragment, safe="")
-        self.driver.get("about:blank")
-        self.driver.get(url)
-        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        open_page(self.driver, fragment)
 
     def value(self, element_id):
         return self.driver.find_element(By.ID, element_id).get_attribute("value")
@@ -121,6 +133,36 @@ class Page(unittest.TestCase):
         self.driver.find_element(By.ID, "language").click()
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "label[for=length]").text, "Length")
         self.assertEqual(self.driver.find_element(By.ID, "play").text, "Play")
+
+    def test_the_buttons_and_the_examples_make_what_the_tool_renders(self):
+        self.open("ぽん.1S9")
+        for control in ["suggest", "vary"]:
+            before = self.value("link")
+            self.driver.find_element(By.ID, control).click()
+            link = self.value("link")
+            self.assertNotEqual(link, before, control)
+            self.assertEqual(self.download(), tool_render(link), control)
+        examples = self.driver.find_element(By.ID, "examples")
+        examples.send_keys(Keys.ARROW_DOWN)  # the first example, ドカッ of the impacts
+        self.assertEqual(self.value("text"), "ドカッ")
+        self.assertEqual(self.value("link"), "ドカッ.1L15I40P35")
+
+
+class PageWithoutAutoplay(unittest.TestCase):
+    """As a browser keeps it: no sound until the user acts."""
+
+    def test_the_sound_of_the_address_plays_at_the_first_key(self):
+        profile = tempfile.mkdtemp(prefix="pomuron-chromium-")
+        driver = start_chromium(profile, profile, autoplay=False)
+        try:
+            open_page(driver, "ぴゅーん.1S5")
+            self.assertIsNone(driver.execute_script("return document.body.dataset.playing"))
+            # A key pressed on the page itself, where it edits nothing.
+            ActionChains(driver).send_keys("x").perform()
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script("return document.body.dataset.playing"))
+        finally:
+            driver.quit()
+            shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
