@@ -75,11 +75,17 @@
     return { wave: bytes, samples: samples, bits: i32(bits), rate: i32(rate), readWhole: i32(whole) === 1 };
   }
 
+  // Runs body with a text in the module's memory, whole however long it is.
+  function withText(text, body) {
+    var n = lengthBytesUTF8(String(text)) + 1;
+    return withMemory(n, function (p) { return body(cString(text, p, n)); });
+  }
+
   // A link's settings through pomuron_parse_link into the struct at p (its word at w).
   function parseInto(link, p, w, why) {
     _pomuron_settings_init(p, SETTINGS_SIZE);
-    return withMemory(LINK_CAPACITY * 4, function (l) {
-      return _pomuron_parse_link(cString(link, l, LINK_CAPACITY * 4), p, w, WORD_CAPACITY, why, MESSAGE_CAPACITY);
+    return withText(link, function (l) {
+      return _pomuron_parse_link(l, p, w, WORD_CAPACITY, why, MESSAGE_CAPACITY);
     });
   }
 
@@ -93,8 +99,8 @@
       if (typeof what === 'string') {
         status = parseInto(what, p, w, why);
         if (status === 0) {
-          status = withMemory(LINK_CAPACITY * 4, function (l) {
-            return _pomuron_render_link(cString(what, l, LINK_CAPACITY * 4), sound, why, MESSAGE_CAPACITY);
+          status = withText(what, function (l) {
+            return _pomuron_render_link(l, sound, why, MESSAGE_CAPACITY);
           });
         }
       } else {

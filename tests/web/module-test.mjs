@@ -71,7 +71,9 @@ check('random sounds: the tool\'s link and bytes, from settings and from the lin
 });
 
 check('a document\'s values and an address as the link render as the tool renders them', () => {
-  for (const link of ['ぴ.1V150I-20', 'ぽんぽん.1M777F1S9', 'file:///usr/share/pomuron/web/pomuron.html#%E3%81%B4.1P30S7'])
+  // An address longer than any link, whole: a cut one would be another link or none.
+  const long = `https://example.org/${'p'.repeat(3000)}/pomuron.html#%E3%81%B4.1P30S7`;
+  for (const link of ['ぴ.1V150I-20', 'ぽんぽん.1M777F1S9', 'file:///usr/share/pomuron/web/pomuron.html#%E3%81%B4.1P30S7', long])
     assert.equal(sha256(pomuron.render(link).wave), sha256(tool('render', link, '-o', '-')), link);
 });
 
