@@ -44,7 +44,10 @@ bool IsMarker(double value) {
 }
 
 std::uint64_t Bits(double x) {
-    return std::bit_cast<std::uint64_t>(x);
+    // memcpy rather than std::bit_cast, which the WebAssembly toolchain's C++ library lacks.
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
 }
 
 // Where the render stands and what every run shares.

@@ -14,3 +14,8 @@ TextCp932 Utf8ToCp932ByTable(std::string_view utf8, std::string& out);
 // byte first; 0 for the tag characters, which glibc writes as nothing), or -1 for a code point
 // that CP932 cannot hold.
 int Cp932OfCodePoint(char32_t c, unsigned& code);
+
+// CP932 to UTF-8 by the same table, for the texts the library makes itself (the word generator's
+// kana): each character as the first code point the table gives its code. False for a byte that
+// begins no code of the table; out is then empty.
+bool Cp932ToUtf8ByTable(std::string_view cp932, std::string& out);

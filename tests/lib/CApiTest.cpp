@@ -316,9 +316,9 @@ TEST(CApi, EveryStatusIsReachable) {
 
     // One message per status, each its own; an unknown code has one too.
     std::set<std::string> messages;
-    for (int status = POMURON_OK; status <= POMURON_INVALID_ARGUMENT; ++status)
+    for (int status = POMURON_OK; status <= POMURON_NO_ROOM; ++status)
         messages.insert(pomuron_status_message(static_cast<pomuron_status>(status)));
-    EXPECT_EQ(messages.size(), 11u);
+    EXPECT_EQ(messages.size(), 13u);
     EXPECT_STREQ(pomuron_status_message(static_cast<pomuron_status>(99)), "unknown status");
     EXPECT_STREQ(pomuron_status_message(POMURON_NOT_A_KANA),
                  "the text holds a character that is not a kana of a sound word");
@@ -369,30 +369,38 @@ TEST(CApi, AWatchReportsProgressAndCancelsFromAnotherThread) {
     EXPECT_EQ(percent, 100);
     pomuron_watch_free(watch);
 
-    // A long sound, cancelled once it has begun.
-    ASSERT_EQ(pomuron_watch_new(&watch), POMURON_OK);
+    // A long sound, cancelled once it has begun. The render may still end first, between the
+    // progress read and the cancel, on a busy machine: then again, with a new watch.
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "ざ";
-    pomuron_settings longSound = Defaults(text.c_str());
-    longSound.length_scale = 100;
-    longSound.watch = watch;
-    std::atomic<int> result{-1};
-    std::thread render([&] {
-        pomuron_sound* sound = nullptr;
-        result = pomuron_render(&longSound, &sound);
-        pomuron_sound_free(sound);
-    });
-    while (result.load() == -1) {
-        pomuron_watch_progress(watch, &percent);
-        if (percent > 0)
-            break;
-        std::this_thread::yield();
+    int result = -1;
+    for (int attempt = 0; attempt < 20 && result != POMURON_CANCELLED; ++attempt) {
+        ASSERT_EQ(pomuron_watch_new(&watch), POMURON_OK);
+        pomuron_settings longSound = Defaults(text.c_str());
+        longSound.length_scale = 100;
+        longSound.watch = watch;
+        std::atomic<int> rendered{-1};
+        std::thread render([&] {
+            pomuron_sound* sound = nullptr;
+            rendered = pomuron_render(&longSound, &sound);
+            pomuron_sound_free(sound);
+        });
+        while (rendered.load() == -1) {
+            pomuron_watch_progress(watch, &percent);
+            if (percent > 0)
+                break;
+            std::this_thread::yield();
+        }
+        pomuron_watch_cancel(watch);
+        render.join();
+        result = rendered.load();
+        // Either cancelled, or complete before the cancel came: nothing else.
+        EXPECT_TRUE(result == POMURON_CANCELLED || result == POMURON_OK)
+            << pomuron_status_message(static_cast<pomuron_status>(result));
+        pomuron_watch_free(watch);
     }
-    pomuron_watch_cancel(watch);
-    render.join();
-    EXPECT_EQ(result.load(), POMURON_CANCELLED) << "progress " << percent;
-    pomuron_watch_free(watch);
+    EXPECT_EQ(result, POMURON_CANCELLED) << "progress " << percent;
 }
 
 // Renders on several threads at once give each the bytes it gives alone.

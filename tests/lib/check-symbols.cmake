@@ -19,9 +19,16 @@ foreach(line IN LISTS defined)
   endif()
   math(EXPR exported "${exported} + 1")
 endforeach()
-if(exported LESS 15)
+if(exported LESS 24)
   message(SEND_ERROR "only ${exported} pomuron_ functions exported")
 endif()
+# Links and ideas, which the WebAssembly module wraps as well.
+foreach(name pomuron_link pomuron_parse_link pomuron_render_link pomuron_ideas_new pomuron_ideas_free
+    pomuron_suggest pomuron_vary pomuron_romaji)
+  if(NOT defined MATCHES " T ${name}@@POMURON_0")
+    message(SEND_ERROR "${name} is not exported")
+  endif()
+endforeach()
 
 execute_process(COMMAND readelf -d ${LIB} OUTPUT_VARIABLE dynamic)
 if(NOT dynamic MATCHES "Library soname: \\[libpomuron\\.so\\.0\\]")

@@ -62,6 +62,8 @@ typedef enum pomuron_status {
     POMURON_OUT_OF_MEMORY = 8,
     POMURON_CANCELLED = 9,         /* the render's watch was cancelled */
     POMURON_INVALID_ARGUMENT = 10, /* a null pointer where an object is needed, or a bad struct_size */
+    POMURON_INVALID_LINK = 11,     /* a text that is not a sound's link (the message names its bad part) */
+    POMURON_NO_ROOM = 12,          /* a caller's buffer too small for the text to write */
     /* Not a status: makes every 32-bit value one of this type's, in C and C++ alike, so that a
        code from a newer library is still a value to pass to pomuron_status_message. */
     POMURON_STATUS_MAX_ENUM = 0x7FFFFFFF
@@ -162,6 +164,75 @@ POMURON_API pomuron_status pomuron_decode(const char* text, int32_t* codes, size
  */
 POMURON_API pomuron_status pomuron_curves(const pomuron_settings* settings, double* pitch, double* amplitude,
                                           double* waveform, double* onset);
+
+/*
+ * A sound's link: a short text that reproduces it anywhere, the word first, as in
+ * ぴゅーん.1L70P30S12345 (docs/link-format.md). The same link gives the same bytes here, in
+ * `pomuron-cli render` and in the window.
+ *
+ * The functions below write texts into the caller's buffers: a buffer of POMURON_LINK_CAPACITY
+ * bytes holds any link, one of POMURON_WORD_CAPACITY any word, one of POMURON_MESSAGE_CAPACITY
+ * any message. A link or a word is written whole with its NUL, or not at all (NO_ROOM; a buffer
+ * with room for one byte then holds an empty text); a message is cut to its buffer at a
+ * character's boundary. A null buffer with capacity 0 is allowed.
+ */
+#define POMURON_LINK_CAPACITY 512
+#define POMURON_WORD_CAPACITY 256
+#define POMURON_MESSAGE_CAPACITY 512
+
+/* The link of settings (checked as pomuron_render checks them) and their seed; *length is its
+ * length without the NUL, also when NO_ROOM. The watch is not read.
+ * Thread safety: any thread. */
+POMURON_API pomuron_status pomuron_link(const pomuron_settings* settings, char* link, size_t capacity,
+                                        size_t* length);
+
+/* Reads a link (also percent-encoded, or a whole address whose fragment is the link) into
+ * settings: pomuron_settings_init's values with the link's, the seed included, and text pointing
+ * at word, which receives the link's word as UTF-8. length_ms is the link's own whole length when
+ * it gives one, otherwise 0. A malformed link, or a value outside the link's own ranges, gives
+ * INVALID_LINK, a word that is no Shift-JIS NOT_SHIFT_JIS, a word over the record's 83 bytes
+ * TOO_LONG; message (may be null) then receives one line in English naming the bad part.
+ * settings is written only on success. A link may hold values beyond pomuron_settings' ranges (a
+ * document's): pomuron_render_link renders every link exactly.
+ * Thread safety: any thread, on settings and buffers of its own. */
+POMURON_API pomuron_status pomuron_parse_link(const char* link, pomuron_settings* settings, char* word,
+                                              size_t word_capacity, char* message, size_t message_capacity);
+
+/* Renders a link into *sound (null on failure), the same bytes as `pomuron-cli render LINK`: the
+ * statuses of pomuron_parse_link, then those of pomuron_render (NOT_A_KANA for a word that is no
+ * sound word). message as for pomuron_parse_link.
+ * Thread safety: any thread. */
+POMURON_API pomuron_status pomuron_render_link(const char* link, pomuron_sound** sound, char* message,
+                                               size_t message_capacity);
+
+/*
+ * 「おまかせ」 and 「ゆらす」, as the window makes them: a source of ideas from a seed, whose calls
+ * in one order give the same sounds as the window's, its generator seeded with the same number,
+ * given the same calls. The source changes with every call.
+ * Thread safety: one call at a time on one source; several sources on several threads at once.
+ */
+typedef struct pomuron_ideas pomuron_ideas;
+POMURON_API pomuron_status pomuron_ideas_new(uint32_t seed, pomuron_ideas** ideas);
+POMURON_API void pomuron_ideas_free(pomuron_ideas* ideas); /* null is ignored */
+
+/* A new sound into out, whose struct_size pomuron_settings_init has set: text pointing at word,
+ * seed 0, length_ms 0, the watch kept. */
+POMURON_API pomuron_status pomuron_suggest(pomuron_ideas* ideas, pomuron_settings* out, char* word,
+                                           size_t word_capacity);
+
+/* The current sound (checked as pomuron_render checks it) moved a little: into out, text pointing
+ * at word, set up as for pomuron_suggest; out may be current, whose text may then be word too.
+ * The seed is kept. */
+POMURON_API pomuron_status pomuron_vary(pomuron_ideas* ideas, const pomuron_settings* current,
+                                        pomuron_settings* out, char* word, size_t word_capacity);
+
+/* Romaji to kana as the window's romaji input makes them (ka → か, kya → きゃ, nn or n' → ん, kka →
+ * っか, - → ー; an upper-case letter, or katakana non-zero, gives katakana), into kana (UTF-8, written
+ * whole or not at all). A text that is no romaji gives NOT_A_KANA with *place (may be null) the
+ * 1-based place of the first character not converted: q in dokkaqn, 1 in ka1, k at the end of kak.
+ * Thread safety: any thread. */
+POMURON_API pomuron_status pomuron_romaji(const char* romaji, int32_t katakana, char* kana, size_t capacity,
+                                          size_t* place);
 
 #ifdef __cplusplus
 }
