@@ -9,6 +9,7 @@
 #include "RenderOptions.h"
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
+#include "SetSource.h"
 #include "SoundOptions.h"
 #include "WaveBuffer.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kPrefix = "pomuron-cli render: ";
 void PrintUsage(std::ostream& out) {
     out << "Usage: pomuron-cli render (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.wav\n"
            "       pomuron-cli render (TEXT | --doc FILE.pmr)... [OPTIONS] --out-dir DIR\n"
+           "       pomuron-cli render --set FILE.pmrset [OPTIONS] --out-dir DIR\n"
            "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file;\n"
            "with --out-dir, each TEXT and document into a file of its own, on all cores.\n"
            "\n"
@@ -29,7 +31,10 @@ void PrintUsage(std::ostream& out) {
            "                      the same seed and settings give the same bytes\n"
            "  --trace             write the trace lines of the render to standard error\n"
            "  -o OUT.wav          the file to write; - writes the WAV bytes to standard output\n"
-        << cli::BatchHelp() << "  --help              show this help\n";
+        << cli::BatchHelp()
+        << "  --set FILE.pmrset   every sound of a sound set, each into a file named after it in the\n"
+           "                      --out-dir folder; a malformed line is reported with its number\n"
+        << "  --help              show this help\n";
 }
 
 // Renders settings into wave; a Sound failure when the sound cannot be made. warning: a note for a
@@ -75,7 +80,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     SoundOptions sound;
     cli::BatchOptions batch;
     cli::RenderOptions render;
-    std::optional<std::string> output;
+    std::optional<std::string> output, set;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
@@ -84,11 +89,13 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             PrintUsage(out);
             return 0;
         }
-        if (list.IsOption() && arg == "-o") {
+        if (list.IsOption() && (arg == "-o" || arg == "--set")) {
             std::string value;
             if (Failure failure = list.Value(value))
                 return cli::Report(err, kPrefix, failure);
-            output = value;
+            if (arg == "--set" && set)
+                return cli::Report(err, kPrefix, cli::Usage("give one --set FILE.pmrset"));
+            (arg == "-o" ? output : set) = value;
             continue;
         }
         if (Failure failure = cli::TakeArgument(list, render, batch, sound))
@@ -97,6 +104,23 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (Failure failure = batch.Check(output, "-o OUT.wav"))
         return cli::Report(err, kPrefix, failure);
     const std::uint32_t noiseSeed = render.NoiseSeed();
+    if (set) {
+        if (!batch.outDir)
+            return cli::Report(err, kPrefix, cli::Usage("--set writes into a folder: give --out-dir DIR"));
+        if (!sound.Sources().empty())
+            return cli::Report(err, kPrefix, cli::Usage("give either --set or TEXT and --doc, not both"));
+        std::vector<SoundSetProblem> problems;
+        if (Failure failure = cli::AddSetSounds(*set, sound, problems))
+            return cli::Report(err, kPrefix, failure);
+        for (const SoundSetProblem& problem : problems)
+            err << kPrefix << cli::ShowControlCharacters(*set) << ":" << problem.lineNumber << ": "
+                << cli::ShowControlCharacters(problem.message) << "\n";
+        const int code = RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn, err);
+        if (code == 0 && !problems.empty())
+            err << kPrefix << problems.size() << " malformed line" << (problems.size() == 1 ? "" : "s")
+                << " of " << cli::ShowControlCharacters(*set) << " made no sound\n";
+        return code != 0 ? code : problems.empty() ? 0 : 1;
+    }
     if (batch.outDir)
         return RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn, err);
 
