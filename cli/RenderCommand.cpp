@@ -10,6 +10,7 @@
 #include "RenderPipeline.h"
 #include "RenderSettings.h"
 #include "SetSource.h"
+#include "SoundEncoder.h"
 #include "SoundOptions.h"
 #include "WaveBuffer.h"
 
@@ -21,8 +22,9 @@ void PrintUsage(std::ostream& out) {
     out << "Usage: pomuron-cli render (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.wav\n"
            "       pomuron-cli render (TEXT | --doc FILE.pmr)... [OPTIONS] --out-dir DIR\n"
            "       pomuron-cli render --set FILE.pmrset [OPTIONS] --out-dir DIR\n"
-           "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file;\n"
-           "with --out-dir, each TEXT and document into a file of its own, on all cores.\n"
+           "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file, or a FLAC\n"
+           "(.flac) or Ogg Vorbis (.ogg) file by the name's extension; with --out-dir, each TEXT and\n"
+           "document into a file of its own, on all cores.\n"
            "\n"
         << SoundOptions::ArgumentHelp() << "Options:\n"
         << SoundOptions::Help()
@@ -34,6 +36,8 @@ void PrintUsage(std::ostream& out) {
         << cli::BatchHelp()
         << "  --set FILE.pmrset   every sound of a sound set, each into a file named after it in the\n"
            "                      --out-dir folder; a malformed line is reported with its number\n"
+           "  --format wav|flac|ogg\n"
+           "                      the format of the --out-dir files (default wav)\n"
         << "  --help              show this help\n";
 }
 
@@ -44,17 +48,28 @@ Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, Wa
     return cli::RenderWithTrace(MakeRenderParams(settings.Settings(), seed), traceOn, wave, nullptr, warning);
 }
 
-// With the window's message for the same failure after the system's reason.
-Failure WriteSound(const std::string& path, const WaveBuffer& wave) {
-    return cli::WhenSaving(
-        WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize())), kWaveFailed);
+// With the window's message for the same failure after the system's reason. WAVE is the image as
+// rendered; the other formats are encoded from its samples.
+Failure WriteSound(const std::string& path, const WaveBuffer& wave, SoundFormat format) {
+    if (format == SoundFormat::Wave)
+        return cli::WhenSaving(
+            WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize())), kWaveFailed);
+    PcmSamples pcm;
+    pcm.data = wave.Image() + WaveBuffer::kHeaderSize;
+    pcm.sampleCount = static_cast<std::size_t>(wave.SampleCount());
+    pcm.bitsPerSample = 8 * wave.BytesPerSample();
+    pcm.rateHz = wave.SampleRate();
+    std::vector<std::uint8_t> bytes;
+    if (Failure failure = EncodeSound(format, pcm, bytes))
+        return failure;
+    return cli::WhenSaving(WriteFileAtomically(path, bytes.data(), bytes.size()), kWaveFailed);
 }
 
 int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
                      const std::optional<std::uint32_t>& given, std::uint32_t seed, bool traceOn,
-                     std::ostream& err) {
+                     SoundFormat format, std::ostream& err) {
     std::vector<std::string> paths;
-    if (Failure failure = cli::PrepareFolder(sound, batch, ".wav", paths))
+    if (Failure failure = cli::PrepareFolder(sound, batch, FormatExtension(format), paths))
         return cli::Report(err, kPrefix, failure);
     auto work = [&](const SoundOptions::Source& source, const std::string& path,
                     std::vector<std::string>& notes) -> Failure {
@@ -67,7 +82,7 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
             return rendered;
         if (!warning.empty())
             notes.push_back(warning);
-        return WriteSound(path, wave);
+        return WriteSound(path, wave, format);
     };
     // Trace lines of several renders at once would interleave: one at a time when they are asked for.
     unsigned threads = traceOn ? 1 : std::thread::hardware_concurrency();
@@ -81,6 +96,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     cli::BatchOptions batch;
     cli::RenderOptions render;
     std::optional<std::string> output, set;
+    std::optional<SoundFormat> format;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
@@ -89,10 +105,17 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             PrintUsage(out);
             return 0;
         }
-        if (list.IsOption() && (arg == "-o" || arg == "--set")) {
+        if (list.IsOption() && (arg == "-o" || arg == "--set" || arg == "--format")) {
             std::string value;
             if (Failure failure = list.Value(value))
                 return cli::Report(err, kPrefix, failure);
+            if (arg == "--format") {
+                format = FormatNamed(value);
+                if (!format)
+                    return cli::Report(err, kPrefix,
+                                       cli::Usage("--format must be wav, flac or ogg, not '" + value + "'"));
+                continue;
+            }
             if (arg == "--set" && set)
                 return cli::Report(err, kPrefix, cli::Usage("give one --set FILE.pmrset"));
             (arg == "-o" ? output : set) = value;
@@ -103,6 +126,10 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (Failure failure = batch.Check(output, "-o OUT.wav"))
         return cli::Report(err, kPrefix, failure);
+    if (format && !batch.outDir)
+        return cli::Report(
+            err, kPrefix,
+            cli::Usage("--format is for --out-dir; -o takes the format from the name's extension"));
     const std::uint32_t noiseSeed = render.NoiseSeed();
     if (set) {
         if (!batch.outDir)
@@ -115,14 +142,16 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (const SoundSetProblem& problem : problems)
             err << kPrefix << cli::ShowControlCharacters(*set) << ":" << problem.lineNumber << ": "
                 << cli::ShowControlCharacters(problem.message) << "\n";
-        const int code = RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn, err);
+        const int code = RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn,
+                                          format.value_or(SoundFormat::Wave), err);
         if (code == 0 && !problems.empty())
             err << kPrefix << problems.size() << " malformed line" << (problems.size() == 1 ? "" : "s")
                 << " of " << cli::ShowControlCharacters(*set) << " made no sound\n";
         return code != 0 ? code : problems.empty() ? 0 : 1;
     }
     if (batch.outDir)
-        return RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn, err);
+        return RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn,
+                                format.value_or(SoundFormat::Wave), err);
 
     CliSettings settings;
     if (Failure failure = sound.Build(settings))
@@ -142,5 +171,5 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return 0;
     }
-    return cli::Report(err, kPrefix, WriteSound(*output, wave));
+    return cli::Report(err, kPrefix, WriteSound(*output, wave, FormatOfPath(*output)));
 }
