@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "AtomicFile.h"
@@ -11,6 +16,7 @@
 #include "RenderSettings.h"
 #include "SetSource.h"
 #include "SoundEncoder.h"
+#include "SoundLevel.h"
 #include "SoundOptions.h"
 #include "WaveBuffer.h"
 
@@ -38,6 +44,9 @@ void PrintUsage(std::ostream& out) {
            "                      --out-dir folder; a malformed line is reported with its number\n"
            "  --format wav|flac|ogg\n"
            "                      the format of the --out-dir files (default wav)\n"
+           "  --loudness LUFS     level every sound to this loudness, -70 to 0 (EBU R128; for sounds\n"
+           "                      under 400 ms over the whole sound), lowering the gain where the\n"
+           "                      peaks would clip\n"
         << "  --help              show this help\n";
 }
 
@@ -48,26 +57,84 @@ Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, Wa
     return cli::RenderWithTrace(MakeRenderParams(settings.Settings(), seed), traceOn, wave, nullptr, warning);
 }
 
-// With the window's message for the same failure after the system's reason. WAVE is the image as
-// rendered; the other formats are encoded from its samples.
-Failure WriteSound(const std::string& path, const WaveBuffer& wave, SoundFormat format) {
-    if (format == SoundFormat::Wave)
-        return cli::WhenSaving(
-            WriteFileAtomically(path, wave.Image(), static_cast<std::size_t>(wave.ImageSize())), kWaveFailed);
+// The sound's samples in an image laid out as the rendered one.
+PcmSamples SamplesOf(const std::uint8_t* image, const WaveBuffer& wave) {
     PcmSamples pcm;
-    pcm.data = wave.Image() + WaveBuffer::kHeaderSize;
+    pcm.data = image + WaveBuffer::kHeaderSize;
     pcm.sampleCount = static_cast<std::size_t>(wave.SampleCount());
     pcm.bitsPerSample = 8 * wave.BytesPerSample();
     pcm.rateHz = wave.SampleRate();
+    return pcm;
+}
+
+// The WAVE image to write: the rendered one, or with loudness a copy levelled to it in levelled
+// (the header stays, as the size does). note: what the levelling could not do.
+Failure ImageToWrite(const WaveBuffer& wave, const std::optional<double>& loudness,
+                     std::vector<std::uint8_t>& levelled, const std::uint8_t*& image, std::string& note) {
+    image = wave.Image();
+    if (!loudness)
+        return {};
+    const PcmSamples pcm = SamplesOf(wave.Image(), wave);
+    SoundLevel level;
+    if (Failure failure = MeasureLevel(pcm, level))
+        return failure;
+    if (!std::isfinite(level.loudnessLufs)) {
+        note = "silent, not levelled";
+        return {};
+    }
+    const double gainDb = LevellingGainDb(level, *loudness);
+    if (gainDb < *loudness - level.loudnessLufs - 0.05) {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(1) << "levelled to " << level.loudnessLufs + gainDb
+             << " LUFS, not " << *loudness << ": louder would clip";
+        note = text.str();
+    }
+    std::vector<std::uint8_t> samples;
+    ApplyGain(pcm, gainDb, samples);
+    // The header, and a pad byte after odd data, stay as rendered.
+    levelled.assign(wave.Image(), wave.Image() + wave.ImageSize());
+    std::copy(samples.begin(), samples.end(), levelled.begin() + WaveBuffer::kHeaderSize);
+    image = levelled.data();
+    return {};
+}
+
+// With the window's message for the same failure after the system's reason. WAVE is the image as
+// rendered (or levelled); the other formats are encoded from its samples.
+Failure WriteSound(const std::string& path, const WaveBuffer& wave, SoundFormat format,
+                   const std::optional<double>& loudness, std::string& note) {
+    std::vector<std::uint8_t> levelled;
+    const std::uint8_t* image = nullptr;
+    if (Failure failure = ImageToWrite(wave, loudness, levelled, image, note))
+        return failure;
+    if (format == SoundFormat::Wave)
+        return cli::WhenSaving(WriteFileAtomically(path, image, static_cast<std::size_t>(wave.ImageSize())),
+                               kWaveFailed);
     std::vector<std::uint8_t> bytes;
-    if (Failure failure = EncodeSound(format, pcm, bytes))
+    if (Failure failure = EncodeSound(format, SamplesOf(image, wave), bytes))
         return failure;
     return cli::WhenSaving(WriteFileAtomically(path, bytes.data(), bytes.size()), kWaveFailed);
 }
 
+// How the files are written: their format (for --out-dir) and the loudness they are levelled to.
+struct OutputChoice {
+    std::optional<SoundFormat> format;
+    std::optional<double> loudness;
+};
+
+// --loudness LUFS: a number from -70 to 0.
+Failure ParseLoudness(const std::string& value, std::optional<double>& loudness) {
+    char* end = nullptr;
+    const double parsed = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(parsed >= -70 && parsed <= 0))
+        return cli::Usage("--loudness must be a number from -70 to 0 (LUFS), not '" + value + "'");
+    loudness = parsed;
+    return {};
+}
+
 int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
                      const std::optional<std::uint32_t>& given, std::uint32_t seed, bool traceOn,
-                     SoundFormat format, std::ostream& err) {
+                     const OutputChoice& choice, std::ostream& err) {
+    const SoundFormat format = choice.format.value_or(SoundFormat::Wave);
     std::vector<std::string> paths;
     if (Failure failure = cli::PrepareFolder(sound, batch, FormatExtension(format), paths))
         return cli::Report(err, kPrefix, failure);
@@ -82,7 +149,11 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
             return rendered;
         if (!warning.empty())
             notes.push_back(warning);
-        return WriteSound(path, wave, format);
+        std::string note;
+        Failure written = WriteSound(path, wave, format, choice.loudness, note);
+        if (!note.empty())
+            notes.push_back(note);
+        return written;
     };
     // Trace lines of several renders at once would interleave: one at a time when they are asked for.
     unsigned threads = traceOn ? 1 : std::thread::hardware_concurrency();
@@ -96,7 +167,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     cli::BatchOptions batch;
     cli::RenderOptions render;
     std::optional<std::string> output, set;
-    std::optional<SoundFormat> format;
+    OutputChoice choice;
     for (cli::ArgList list(args); !list.Done(); list.Next()) {
         const std::string& arg = list.Current();
         if (list.IsHelp()) {
@@ -105,13 +176,18 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             PrintUsage(out);
             return 0;
         }
-        if (list.IsOption() && (arg == "-o" || arg == "--set" || arg == "--format")) {
+        if (list.IsOption() && (arg == "-o" || arg == "--set" || arg == "--format" || arg == "--loudness")) {
             std::string value;
             if (Failure failure = list.Value(value))
                 return cli::Report(err, kPrefix, failure);
+            if (arg == "--loudness") {
+                if (Failure failure = ParseLoudness(value, choice.loudness))
+                    return cli::Report(err, kPrefix, failure);
+                continue;
+            }
             if (arg == "--format") {
-                format = FormatNamed(value);
-                if (!format)
+                choice.format = FormatNamed(value);
+                if (!choice.format)
                     return cli::Report(err, kPrefix,
                                        cli::Usage("--format must be wav, flac or ogg, not '" + value + "'"));
                 continue;
@@ -126,7 +202,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (Failure failure = batch.Check(output, "-o OUT.wav"))
         return cli::Report(err, kPrefix, failure);
-    if (format && !batch.outDir)
+    if (choice.format && !batch.outDir)
         return cli::Report(
             err, kPrefix,
             cli::Usage("--format is for --out-dir; -o takes the format from the name's extension"));
@@ -142,16 +218,14 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (const SoundSetProblem& problem : problems)
             err << kPrefix << cli::ShowControlCharacters(*set) << ":" << problem.lineNumber << ": "
                 << cli::ShowControlCharacters(problem.message) << "\n";
-        const int code = RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn,
-                                          format.value_or(SoundFormat::Wave), err);
+        const int code = RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn, choice, err);
         if (code == 0 && !problems.empty())
             err << kPrefix << problems.size() << " malformed line" << (problems.size() == 1 ? "" : "s")
                 << " of " << cli::ShowControlCharacters(*set) << " made no sound\n";
         return code != 0 ? code : problems.empty() ? 0 : 1;
     }
     if (batch.outDir)
-        return RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn,
-                                format.value_or(SoundFormat::Wave), err);
+        return RenderIntoFolder(sound, batch, render.seed, noiseSeed, render.traceOn, choice, err);
 
     CliSettings settings;
     if (Failure failure = sound.Build(settings))
@@ -164,12 +238,20 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!warning.empty())
         err << kPrefix << cli::ShowControlCharacters(warning) << "\n";
 
+    std::string note;
+    Failure failure;
     if (*output == "-") {
-        if (!cli::WriteBytes(out, wave.Image(), static_cast<std::size_t>(wave.ImageSize()))) {
+        std::vector<std::uint8_t> levelled;
+        const std::uint8_t* image = nullptr;
+        failure = ImageToWrite(wave, choice.loudness, levelled, image, note);
+        if (!failure && !cli::WriteBytes(out, image, static_cast<std::size_t>(wave.ImageSize()))) {
             err << kPrefix << "cannot write the sound to standard output\n";
             return 1;
         }
-        return 0;
+    } else {
+        failure = WriteSound(*output, wave, FormatOfPath(*output), choice.loudness, note);
     }
-    return cli::Report(err, kPrefix, WriteSound(*output, wave, FormatOfPath(*output)));
+    if (!note.empty())
+        err << kPrefix << note << "\n";
+    return cli::Report(err, kPrefix, failure);
 }

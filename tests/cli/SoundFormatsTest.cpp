@@ -11,6 +11,7 @@
 
 #include "CliRun.h"
 #include "SoundEncoder.h"
+#include "SoundLevel.h"
 #include "TempFolder.h"
 
 namespace {
@@ -143,6 +144,89 @@ TEST(SoundFormats, AFolderAndASetTakeTheirFormatFromTheOption) {
         EXPECT_NE(bad.err.find("--format"), std::string::npos) << bad.err;
     }
     EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"f", "game.pmrset", "o"}));
+}
+
+SoundLevel LevelOf(const std::vector<short>& samples, int rateHz) {
+    std::vector<std::uint8_t> bytes;
+    for (short v : samples) {
+        bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    }
+    SoundLevel level;
+    EXPECT_FALSE(MeasureLevel({bytes.data(), samples.size(), 16, rateHz}, level));
+    return level;
+}
+
+TEST(SoundFormats, LevellingScalesEachSoundToTheLoudnessWithoutClipping) {
+    TempFolder dir;
+    // Long and short, loud and quiet, both widths; the 8-bit sound's samples as shorts.
+    const std::vector<std::vector<std::string>> sounds = {
+        {"どかーん", "--seed", "3"},
+        {"ぴっ", "--length-scale", "0", "--volume", "20"},
+        {"ちゃりーん", "--bits", "8", "--rate", "22050", "--volume", "50"},
+        {"ざざざ", "--rate", "11025"}};
+    for (const double target : {-16.0, -1.0}) {
+        for (const std::vector<std::string>& sound : sounds) {
+            std::vector<std::string> plain = {"render"}, levelled = {"render"};
+            plain.insert(plain.end(), sound.begin(), sound.end());
+            levelled.insert(levelled.end(), sound.begin(), sound.end());
+            plain.insert(plain.end(), {"-o", "-"});
+            levelled.insert(levelled.end(), {"--loudness", std::to_string(target), "-o", dir.File("l.wav")});
+            CliRun original = RunTool(plain), r = RunTool(levelled);
+            ASSERT_EQ(r.code, 0) << r.err;
+            const std::string image = ReadWholeText(dir.File("l.wav"));
+            ASSERT_EQ(image.size(), original.out.size());
+            EXPECT_EQ(image.substr(0, 44), original.out.substr(0, 44)) << sound[0];
+            const int bits = image[34];
+            const std::vector<short> plainBefore = WaveSamples(original.out, bits);
+            const std::vector<short> plainAfter = WaveSamples(image, bits);
+            const int rateHz = sound.back() == "11025" ? 11025 : bits == 8 ? 22050 : 44100;
+            const SoundLevel level = LevelOf(plainAfter, rateHz);
+            if (r.err.find("louder would clip") == std::string::npos) {
+                EXPECT_NEAR(level.loudnessLufs, target, 0.3) << sound[0] << " " << target;
+            } else {
+                EXPECT_LT(level.loudnessLufs, target) << sound[0];
+            }
+            // One gain for every sample: a limiter would bend the loudest ones. The render's 8-bit
+            // silence is 127, one step below the format's middle, and the gain keeps it there.
+            std::vector<short> before = plainBefore, after = plainAfter;
+            if (bits == 8)
+                for (std::size_t k = 0; k < before.size(); ++k) {
+                    before[k] = static_cast<short>(before[k] + 256);
+                    after[k] = static_cast<short>(after[k] + 256);
+                }
+            std::size_t loudest = 0;
+            for (std::size_t k = 0; k < before.size(); ++k)
+                if (std::abs(before[k]) > std::abs(before[loudest]))
+                    loudest = k;
+            const double gain = double(after[loudest]) / before[loudest];
+            const double step = bits == 8 ? 256 : 1;
+            for (std::size_t k = 0; k < before.size(); ++k)
+                ASSERT_NEAR(after[k], before[k] * gain, step * (1 + std::abs(before[k]) / 32768.0 * 2))
+                    << sound[0] << " sample " << k;
+        }
+    }
+}
+
+TEST(SoundFormats, LevellingLeavesSilenceAndRefusesOtherValues) {
+    TempFolder dir;
+    CliRun silent =
+        RunTool({"render", "ぽん", "--volume", "0", "--seed", "1", "--loudness", "-16", "-o", "-"});
+    EXPECT_EQ(silent.code, 0);
+    EXPECT_NE(silent.err.find("silent, not levelled"), std::string::npos) << silent.err;
+    EXPECT_EQ(silent.out, RunTool({"render", "ぽん", "--volume", "0", "--seed", "1", "-o", "-"}).out);
+
+    CliRun set = RunTool(
+        {"render", "ぽん", "ぴっ", "--loudness", "-20", "--format", "flac", "--out-dir", dir.File("f")});
+    ASSERT_EQ(set.code, 0) << set.err;
+    EXPECT_NEAR(LevelOf(Decode(dir.File("f/ぽん.flac")).samples, 44100).loudnessLufs, -20, 0.3);
+
+    for (const char* value : {"x", "-80", "1", "", "-16dB", "nan"}) {
+        CliRun bad = RunTool({"render", "ぽん", "--loudness", value, "-o", "-"});
+        EXPECT_EQ(bad.code, 2) << value;
+        EXPECT_NE(bad.err.find("--loudness must be"), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.out, "");
+    }
 }
 
 }  // namespace
