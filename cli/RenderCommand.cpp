@@ -7,7 +7,6 @@
 #include <sstream>
 #include <thread>
 
-#include "AtomicFile.h"
 #include "Batch.h"
 #include "CliCommands.h"
 #include "CliSupport.h"
@@ -16,6 +15,7 @@
 #include "RenderSettings.h"
 #include "SetSource.h"
 #include "SoundEncoder.h"
+#include "SoundFile.h"
 #include "SoundLevel.h"
 #include "SoundOptions.h"
 #include "WaveBuffer.h"
@@ -57,16 +57,6 @@ Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, Wa
     return cli::RenderWithTrace(MakeRenderParams(settings.Settings(), seed), traceOn, wave, nullptr, warning);
 }
 
-// The sound's samples in an image laid out as the rendered one.
-PcmSamples SamplesOf(const std::uint8_t* image, const WaveBuffer& wave) {
-    PcmSamples pcm;
-    pcm.data = image + WaveBuffer::kHeaderSize;
-    pcm.sampleCount = static_cast<std::size_t>(wave.SampleCount());
-    pcm.bitsPerSample = 8 * wave.BytesPerSample();
-    pcm.rateHz = wave.SampleRate();
-    return pcm;
-}
-
 // The WAVE image to write: the rendered one, or with loudness a copy levelled to it in levelled
 // (the header stays, as the size does). note: what the levelling could not do.
 Failure ImageToWrite(const WaveBuffer& wave, const std::optional<double>& loudness,
@@ -74,7 +64,7 @@ Failure ImageToWrite(const WaveBuffer& wave, const std::optional<double>& loudne
     image = wave.Image();
     if (!loudness)
         return {};
-    const PcmSamples pcm = SamplesOf(wave.Image(), wave);
+    const PcmSamples pcm = SamplesOf(wave, wave.Image());
     SoundLevel level;
     if (Failure failure = MeasureLevel(pcm, level))
         return failure;
@@ -98,21 +88,15 @@ Failure ImageToWrite(const WaveBuffer& wave, const std::optional<double>& loudne
     return {};
 }
 
-// With the window's message for the same failure after the system's reason. WAVE is the image as
-// rendered (or levelled); the other formats are encoded from its samples.
+// With the window's message for the same failure after the system's reason.
 Failure WriteSound(const std::string& path, const WaveBuffer& wave, SoundFormat format,
                    const std::optional<double>& loudness, std::string& note) {
     std::vector<std::uint8_t> levelled;
     const std::uint8_t* image = nullptr;
     if (Failure failure = ImageToWrite(wave, loudness, levelled, image, note))
         return failure;
-    if (format == SoundFormat::Wave)
-        return cli::WhenSaving(WriteFileAtomically(path, image, static_cast<std::size_t>(wave.ImageSize())),
-                               kWaveFailed);
-    std::vector<std::uint8_t> bytes;
-    if (Failure failure = EncodeSound(format, SamplesOf(image, wave), bytes))
-        return failure;
-    return cli::WhenSaving(WriteFileAtomically(path, bytes.data(), bytes.size()), kWaveFailed);
+    Failure failure = WriteSoundFile(path, wave, image, format);
+    return failure.what == Failure::What::Sound ? failure : cli::WhenSaving(failure, kWaveFailed);
 }
 
 // How the files are written: their format (for --out-dir) and the loudness they are levelled to.
