@@ -27,6 +27,7 @@
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "CWaveformPanel.h"
+#include "Cp932.h"
 #include "DeferredIcon.h"
 #include "DocumentFlow.h"
 #include "EditCommands.h"
@@ -34,9 +35,11 @@
 #include "FormScrollArea.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
+#include "LinkText.h"
 #include "MenuName.h"
 #include "SoundCommands.h"
 #include "SoundExplorer.h"
+#include "SoundSetPanel.h"
 #include "StatusPanes.h"
 #include "WindowPlacement.h"
 #include "WindowTexts.h"
@@ -55,6 +58,7 @@ constexpr const char* kExampleText = "exampleText";
 
 // Whether the waveform panel shows, remembered with the recent files.
 constexpr QLatin1StringView kWaveformKey("View/Waveform");
+constexpr QLatin1StringView kSoundSetKey("View/SoundSet");
 // The window's place, as QWidget::saveGeometry writes it.
 constexpr QLatin1StringView kGeometryKey("window/geometry");
 // A drag of the window's edge is many resizes: its place is written once it has rested this long.
@@ -78,18 +82,20 @@ QScreen* ScreenUnder(const QRect& rect) {
 
 QList<MenuSpec> Menus() {
     using C = CommandId;
-    return {
-        {QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
-         {C::FileNew, C::FileOpen, C::FileOpenLink, C::FileSave, C::FileSaveAs, kSeparator, C::SamplesMenu,
-          kSeparator, C::FileMru1, kSeparator, C::AppExit}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
-         {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll, kSeparator,
-          C::EditCopyLink}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
-         {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave, kSeparator, C::HistoryBack,
-          C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::RomajiInput, C::KatakanaInput}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"), {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
+    return {{QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
+             {C::FileNew, C::FileOpen, C::FileOpenLink, C::FileSave, C::FileSaveAs, kSeparator, C::SetOpen,
+              C::SetSave, C::SetSaveAs, kSeparator, C::SamplesMenu, kSeparator, C::FileMru1, kSeparator,
+              C::AppExit}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
+             {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll, kSeparator,
+              C::EditCopyLink}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
+             {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave, kSeparator, C::HistoryBack,
+              C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::SetAdd, kSeparator,
+              C::RomajiInput, C::KatakanaInput}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"),
+             {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform, C::ViewSoundSet}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
 }
 
 // The toolbar's buttons, left to right; a zero entry is a separator.
@@ -147,6 +153,10 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     waveformPanel->setVisible(Action(CommandId::ViewWaveform)->isChecked());
     scroller = new FormScrollArea(view, this);
     setCentralWidget(scroller);
+    // The sound set beside the form, hidden until asked for: the window keeps its size without it.
+    soundSet = new SoundSetPanel(services, this);
+    addDockWidget(Qt::RightDockWidgetArea, soundSet);
+    soundSet->setVisible(Action(CommandId::ViewSoundSet)->isChecked());
     ConnectCommands();
     // After the document flow's own handlers: the explorer takes each new document as the form shows it.
     explorer = new SoundExplorer(doc, *view, *flow, this);
@@ -180,6 +190,8 @@ QStringList CMainFrame::StatusTexts() const {
 }
 
 void CMainFrame::RetranslateUi() {
+    if (soundSet)
+        soundSet->RetranslateUi();
     for (const CommandSpec& spec : AllSpecs()) {
         QAction* action = Action(spec.id);
         if (!action)
@@ -285,6 +297,7 @@ void CMainFrame::CreateActions() {
     Action(CommandId::ViewToolbar)->setChecked(true);
     Action(CommandId::ViewStatusBar)->setChecked(true);
     Action(CommandId::ViewWaveform)->setChecked(QSettings().value(kWaveformKey, true).toBool());
+    Action(CommandId::ViewSoundSet)->setChecked(QSettings().value(kSoundSetKey, false).toBool());
 }
 
 void CMainFrame::CreateMenus() {
@@ -369,6 +382,24 @@ void CMainFrame::ConnectCommands() {
     on(CommandId::FileSave, flow, &DocumentFlow::Save);
     on(CommandId::FileSaveAs, flow, &DocumentFlow::SaveAs);
     on(CommandId::AppExit, this, &QWidget::close);
+    on(CommandId::SetOpen, this, [this] {
+        if (soundSet->ChooseAndOpen())
+            Action(CommandId::ViewSoundSet)->setChecked(true);
+    });
+    on(CommandId::SetSave, soundSet, &SoundSetPanel::Save);
+    on(CommandId::SetSaveAs, soundSet, &SoundSetPanel::SaveAs);
+    on(CommandId::SetAdd, this, &CMainFrame::AddToSet);
+    connect(soundSet, &SoundSetPanel::OpenRequested, flow, &DocumentFlow::OpenLink);
+    QAction* setToggle = Action(CommandId::ViewSoundSet);
+    connect(setToggle, &QAction::toggled, this, [this](bool shown) {
+        soundSet->setVisible(shown);
+        QSettings().setValue(kSoundSetKey, shown);
+    });
+    // The panel's own close button hides it: the menu's check mark follows.
+    connect(soundSet, &QDockWidget::visibilityChanged, this, [this, setToggle](bool) {
+        if (!isMinimized() && isVisible() && !soundSet->isFloating())
+            setToggle->setChecked(!soundSet->isHidden());
+    });
     on(CommandId::Help, manual, &HelpManual::Open);
 
     SoundCommands* sound = &view->Sound();
@@ -534,6 +565,7 @@ void CMainFrame::UpdateActionStates() {
     const CPomuronView::CommandStates s = view->Commands();
     Action(CommandId::Play)->setEnabled(s.play);
     Action(CommandId::ConvertToWave)->setEnabled(s.play);
+    Action(CommandId::SetAdd)->setEnabled(s.play);
     Action(CommandId::PlayImmediately)->setEnabled(s.play);
     Action(CommandId::PlayImmediately)->setChecked(s.playImmediately);
     Action(CommandId::Stop)->setEnabled(s.stop);
@@ -644,7 +676,29 @@ void CMainFrame::showEvent(QShowEvent* event) {
     layout()->activate();
 }
 
+void CMainFrame::AddToSet() {
+    std::string link;
+    if (Failure failure = LinkOfRecord(doc.Settings(), doc.CurrentJobSeed().value_or(0), link)) {
+        flow->CopyLink();  // says why the sound has no link, as Copy Link does
+        return;
+    }
+    // Named after the word; the name can be changed in the list (F2).
+    const QString word = QString::fromStdString(Cp932ToUtf8Lossy(doc.GetText()));
+    QString name = word.trimmed();
+    name.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    while (name.startsWith(QLatin1Char('#')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("sound");
+    soundSet->AddSound(name, QString::fromStdString(link));
+    Action(CommandId::ViewSoundSet)->setChecked(true);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!soundSet->MaybeSave()) {
+        event->ignore();
+        return;
+    }
     if (!flow->Close()) {
         event->ignore();
         return;
@@ -678,6 +732,16 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         activateWindow();
         // Opened once the drop has been answered: the save question must not run inside it.
         QString path = url.toLocalFile();
+        if (path.endsWith(QStringLiteral(".pmrset"), Qt::CaseInsensitive)) {
+            QMetaObject::invokeMethod(
+                soundSet,
+                [this, path] {
+                    if (soundSet->Open(path))
+                        Action(CommandId::ViewSoundSet)->setChecked(true);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         QMetaObject::invokeMethod(
             flow, [this, path] { flow->OpenFile(path); }, Qt::QueuedConnection);
         return;
