@@ -13,6 +13,7 @@
 #include "FileMessage.h"
 #include "LinkText.h"
 #include "RenderRules.h"
+#include "SettingsModel.h"
 #include "SoundFile.h"
 #include "SoundLevel.h"
 #include "SoundOutput.h"
@@ -34,6 +35,18 @@ constexpr char kUnreadableLines[] = QT_TRANSLATE_NOOP("SoundSetPanel", "読め�
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("SoundSetPanel", text);
+}
+
+// Renders a link's sound as the window would after opening it: the record opened as a document
+// is (the length following the kana count), with the link's seed. The record too, for its word.
+bool RenderLink(const std::string& link, SynthSettings& record, WaveBuffer& wave) {
+    std::uint32_t seed = 0;
+    if (RecordOfLink(link, record, seed))
+        return false;
+    SettingsModel opened;
+    opened.OpenRecord(record);
+    record = opened.Settings();
+    return RenderSound(MakeRenderParams(record, seed), wave).status == RenderStatus::Complete;
 }
 
 bool Listed(const SoundSetLine& line) {
@@ -105,7 +118,7 @@ SoundSetPanel::Measured SoundSetPanel::Measure(const std::string& link) {
     if (!RecordOfLink(link, record, seed)) {
         m.word = QString::fromStdString(Cp932ToUtf8Lossy(record.text));
         WaveBuffer wave;
-        if (RenderSound(MakeRenderParams(record, seed), wave).status == RenderStatus::Complete) {
+        if (RenderLink(link, record, wave)) {
             m.length = QStringLiteral("%1 ms").arg(qint64(wave.SampleCount()) * 1000 / wave.SampleRate());
             SoundLevel level;
             if (!MeasureLevel(SamplesOf(wave, wave.Image()), level)) {
@@ -246,10 +259,16 @@ void SoundSetPanel::Renamed(QTreeWidgetItem* item) {
             this, [this] { Refresh(); }, Qt::QueuedConnection);
         return;
     }
-    SoundSet after = set;
-    after.lines[line].name = name;
+    // After the editor has closed: the list is made again from the set, and the item edited with it.
     QMetaObject::invokeMethod(
-        this, [this, after] { Change(after, Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "名前の変更"))); },
+        this,
+        [this, line, name] {
+            if (line >= set.lines.size() || set.lines[line].kind != SoundSetLine::Kind::Sound)
+                return;
+            SoundSet after = set;
+            after.lines[line].name = name;
+            Change(after, Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "名前の変更")));
+        },
         Qt::QueuedConnection);
 }
 
@@ -264,11 +283,8 @@ void SoundSetPanel::PlayCurrent() {
     if (line < 0 || set.lines[std::size_t(line)].kind != SoundSetLine::Kind::Sound)
         return;
     SynthSettings record;
-    std::uint32_t seed = 0;
-    if (RecordOfLink(set.lines[std::size_t(line)].link, record, seed))
-        return;
     WaveBuffer wave;
-    if (RenderSound(MakeRenderParams(record, seed), wave).status == RenderStatus::Complete)
+    if (RenderLink(set.lines[std::size_t(line)].link, record, wave))
         SoundOutput::Instance().Play(wave.Image(), std::size_t(wave.ImageSize()));
 }
 
@@ -276,6 +292,9 @@ bool SoundSetPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched != list || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QDockWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    // Keys that a rename's editor passes on (the Enter that ends it) are the editor's, not the list's.
+    if (!list->hasFocus())
+        return false;
     const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
     if (event->type() == QEvent::ShortcutOverride) {
         // The set's own history, not the text box's, while the list has the focus.

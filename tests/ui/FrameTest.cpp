@@ -103,17 +103,18 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("prompts");
-        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)") << QStringList{Utf8("新規作成(&N)\tCtrl+N"),
-                                                                 Utf8("開く(&O)...\tCtrl+O"),
-                                                                 Utf8("リンクを開く(&L)...\tCtrl+Shift+O"),
-                                                                 Utf8("上書き保存(&S)\tCtrl+S"),
-                                                                 Utf8("名前を付けて保存(&A)..."),
-                                                                 Utf8("セットを開く(&T)..."),
-                                                                 Utf8("セットを保存(&E)"),
-                                                                 Utf8("セットに名前を付けて保存(&G)..."),
-                                                                 Utf8("サンプル(&M)"),
-                                                                 Utf8("最近使ったﾌｧｲﾙ"),
-                                                                 Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
+        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)")
+                              << QStringList{Utf8("新規作成(&N)\tCtrl+N"),
+                                             Utf8("開く(&O)...\tCtrl+O"),
+                                             Utf8("リンクを開く(&L)...\tCtrl+Shift+O"),
+                                             Utf8("上書き保存(&S)\tCtrl+S"),
+                                             Utf8("名前を付けて保存(&A)..."),
+                                             Utf8("セットを開く(&T)..."),
+                                             Utf8("セットを保存(&E)"),
+                                             Utf8("セットに名前を付けて保存(&G)..."),
+                                             Utf8("サンプル(&M)"),
+                                             Utf8("最近使ったﾌｧｲﾙ"),
+                                             Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
                               << QStringList{Utf8("新規にﾌｧｲﾙを作成"),
                                              Utf8("既存のﾌｧｲﾙを開く"),
                                              Utf8("リンクの音を新しい文書として開く"),
@@ -164,7 +165,8 @@ private slots:
                               << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形"),
                                              Utf8("効果音セット"), Utf8("言語(&L)")}
                               << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰの 表示/非表示"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示"),
-                                             Utf8("波形の 表示/非表示"), Utf8("効果音セットの 表示/非表示"), QString()};
+                                             Utf8("波形の 表示/非表示"), Utf8("効果音セットの 表示/非表示"),
+                                             QString()};
         QTest::newRow("help") << Utf8("ﾍﾙﾌﾟ(&H)")
                               << QStringList{Utf8("Pomuron のﾊﾞｰｼﾞｮﾝ情報(&A)..."), Utf8("ヘルプ")}
                               << QStringList{Utf8("ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"),
@@ -191,14 +193,21 @@ private slots:
         const struct {
             const char* key;
             CommandId command;
-        } rows[] = {{"Ctrl+A", CommandId::SelectAll},     {"Ctrl+L", CommandId::Stop},
-                    {"Ctrl+N", CommandId::FileNew},       {"Ctrl+O", CommandId::FileOpen},
-                    {"Ctrl+P", CommandId::Play},          {"Ctrl+S", CommandId::FileSave},
-                    {"Ctrl+V", CommandId::EditPaste},     {"Shift+Ins", CommandId::EditPaste},
-                    {"Ctrl+W", CommandId::ConvertToWave}, {"Ctrl+J", CommandId::RomajiInput},
+        } rows[] = {{"Ctrl+A", CommandId::SelectAll},
+                    {"Ctrl+L", CommandId::Stop},
+                    {"Ctrl+N", CommandId::FileNew},
+                    {"Ctrl+O", CommandId::FileOpen},
+                    {"Ctrl+P", CommandId::Play},
+                    {"Ctrl+S", CommandId::FileSave},
+                    {"Ctrl+V", CommandId::EditPaste},
+                    {"Shift+Ins", CommandId::EditPaste},
+                    {"Ctrl+W", CommandId::ConvertToWave},
+                    {"Ctrl+J", CommandId::RomajiInput},
                     {"Ctrl+D", CommandId::SetAdd},
-                    {"Ctrl+Z", CommandId::EditUndo},      {"Alt+Backspace", CommandId::EditUndo},
-                    {"F6", CommandId::NextPane},          {"Shift+F6", CommandId::PrevPane}};
+                    {"Ctrl+Z", CommandId::EditUndo},
+                    {"Alt+Backspace", CommandId::EditUndo},
+                    {"F6", CommandId::NextPane},
+                    {"Shift+F6", CommandId::PrevPane}};
         for (const auto& r : rows)
             QTest::newRow(r.key) << QString::fromLatin1(r.key) << int(r.command);
     }
