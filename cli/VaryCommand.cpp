@@ -8,7 +8,6 @@
 #include "SoundIdeas.h"
 #include "SoundOptions.h"
 #include "SoundSet.h"
-#include "WordGenerator.h"
 
 namespace {
 
@@ -74,11 +73,10 @@ int RunVary(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return cli::Report(err, kPrefix, failure);
     const std::uint32_t sourceSeed = settings.NoiseSeed(seed, 0);
     for (int i = 1; i <= *count; ++i) {
-        WordGenerator generator(static_cast<std::uint32_t>(i));
-        const SynthSettings varied = VarySound(settings.Settings(), generator);
+        const auto number = static_cast<std::uint32_t>(i);
         std::string link;
-        // The noise differs even where the settings come out the same; past 2^32 - 1 it wraps.
-        if (Failure failure = LinkOfRecord(varied, sourceSeed + static_cast<std::uint32_t>(i), link))
+        if (Failure failure = LinkOfRecord(SetVariation(settings.Settings(), number),
+                                           SetVariationSeed(sourceSeed, number), link))
             return cli::Report(err, kPrefix, failure);
         if (name)
             out << *name << "-" << i << "\t";

@@ -39,8 +39,10 @@
 #include "MenuName.h"
 #include "SoundCommands.h"
 #include "SoundExplorer.h"
+#include "SoundIdeas.h"
 #include "SoundSetPanel.h"
 #include "StatusPanes.h"
+#include "UiServices.h"
 #include "WindowPlacement.h"
 #include "WindowTexts.h"
 
@@ -91,8 +93,8 @@ QList<MenuSpec> Menus() {
               C::EditCopyLink}},
             {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
              {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave, kSeparator, C::HistoryBack,
-              C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::SetAdd, kSeparator,
-              C::RomajiInput, C::KatakanaInput}},
+              C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::SetAdd, C::SetVary,
+              kSeparator, C::RomajiInput, C::KatakanaInput}},
             {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"),
              {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform, C::ViewSoundSet}},
             {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
@@ -132,8 +134,8 @@ bool AnswerCopy(QDropEvent* event) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent)
-    : QMainWindow(parent), doc(docIn) {
+CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* parent)
+    : QMainWindow(parent), doc(docIn), services(servicesIn) {
     setObjectName(QStringLiteral("mainFrame"));
 
     flow = new DocumentFlow(doc, services, this);
@@ -388,7 +390,13 @@ void CMainFrame::ConnectCommands() {
     });
     on(CommandId::SetSave, soundSet, &SoundSetPanel::Save);
     on(CommandId::SetSaveAs, soundSet, &SoundSetPanel::SaveAs);
-    on(CommandId::SetAdd, this, &CMainFrame::AddToSet);
+    on(CommandId::SetAdd, this, [this] { AddToSet(0); });
+    on(CommandId::SetVary, this, [this] {
+        const int count = services.AskCount(this, Translated(SpecOf(CommandId::SetVary).tip),
+                                            text::Tr(text::VariationCount), 3, 1, 100);
+        if (count > 0)
+            AddToSet(count);
+    });
     connect(soundSet, &SoundSetPanel::OpenRequested, flow, &DocumentFlow::OpenLink);
     QAction* setToggle = Action(CommandId::ViewSoundSet);
     connect(setToggle, &QAction::toggled, this, [this](bool shown) {
@@ -566,6 +574,7 @@ void CMainFrame::UpdateActionStates() {
     Action(CommandId::Play)->setEnabled(s.play);
     Action(CommandId::ConvertToWave)->setEnabled(s.play);
     Action(CommandId::SetAdd)->setEnabled(s.play);
+    Action(CommandId::SetVary)->setEnabled(s.play);
     Action(CommandId::PlayImmediately)->setEnabled(s.play);
     Action(CommandId::PlayImmediately)->setChecked(s.playImmediately);
     Action(CommandId::Stop)->setEnabled(s.stop);
@@ -676,9 +685,10 @@ void CMainFrame::showEvent(QShowEvent* event) {
     layout()->activate();
 }
 
-void CMainFrame::AddToSet() {
+void CMainFrame::AddToSet(int variations) {
+    const std::uint32_t seed = doc.CurrentJobSeed().value_or(0);
     std::string link;
-    if (Failure failure = LinkOfRecord(doc.Settings(), doc.CurrentJobSeed().value_or(0), link)) {
+    if (Failure failure = LinkOfRecord(doc.Settings(), seed, link)) {
         flow->CopyLink();  // says why the sound has no link, as Copy Link does
         return;
     }
@@ -690,7 +700,19 @@ void CMainFrame::AddToSet() {
         name.remove(0, 1);
     if (name.isEmpty())
         name = QStringLiteral("sound");
-    soundSet->AddSound(name, QString::fromStdString(link));
+    if (variations == 0) {
+        soundSet->AddSound(name, QString::fromStdString(link));
+    } else {
+        // As pomuron-cli vary makes them: NAME-1, NAME-2, ... in one step of the set's history.
+        QList<QPair<QString, QString>> sounds;
+        for (int i = 1; i <= variations; ++i) {
+            const auto number = static_cast<std::uint32_t>(i);
+            if (LinkOfRecord(SetVariation(doc.Settings(), number), SetVariationSeed(seed, number), link))
+                continue;  // a variation keeps every value a link carries; nothing to say
+            sounds.append({name + QLatin1Char('-') + QString::number(i), QString::fromStdString(link)});
+        }
+        soundSet->AddSounds(sounds);
+    }
     Action(CommandId::ViewSoundSet)->setChecked(true);
 }
 

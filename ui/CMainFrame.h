@@ -100,10 +100,12 @@ private:
     void RetranslateUi();
     QStringList StatusTexts() const;
     void SavePlacement();
-    // 「セットに追加」: the sound being heard, with its link, named after its word.
-    void AddToSet();
+    // 「セットに追加」: the sound being heard, with its link, named after its word; with variations,
+    // 「ゆらしてセットに追加」: that many variations of it instead.
+    void AddToSet(int variations);
 
     CPomuronDoc& doc;
+    UiServices& services;
     CPomuronView* view = nullptr;
     CWaveformPanel* waveformPanel = nullptr;
     FormScrollArea* scroller = nullptr;

@@ -202,6 +202,16 @@ void SoundSetPanel::AddSound(const QString& name, const QString& link) {
     list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
 }
 
+void SoundSetPanel::AddSounds(const QList<QPair<QString, QString>>& namesAndLinks) {
+    if (namesAndLinks.isEmpty())
+        return;
+    SoundSet after = set;
+    for (const auto& [name, link] : namesAndLinks)
+        after.lines.push_back(MakeSoundLine(name.toStdString(), link.toStdString()));
+    Change(after, Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "追加")));
+    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+}
+
 void SoundSetPanel::DeleteCurrent() {
     const int line = CurrentLine();
     if (line < 0)

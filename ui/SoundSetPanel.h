@@ -30,6 +30,8 @@ public:
 
     // Adds a sound after the last line, selected.
     void AddSound(const QString& name, const QString& link);
+    // Several, as one step of the history.
+    void AddSounds(const QList<QPair<QString, QString>>& namesAndLinks);
     // Reads a set file in place of this one (after the save question); its unreadable lines are
     // said in one message, by number. False when it cannot be read (said too) or was cancelled.
     bool Open(const QString& file);

@@ -51,6 +51,7 @@ enum class CommandId : int {
     SetSave = 32801,
     SetSaveAs = 32802,
     ViewSoundSet = 32803,
+    SetVary = 32804,
 };
 
 // The texts are Japanese, the program's own language; Translated gives them in the window's

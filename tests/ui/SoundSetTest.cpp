@@ -151,6 +151,28 @@ private slots:
         QCOMPARE(ReadBytes(file), bytes);
     }
 
+    // The same variations as pomuron-cli vary ぴょん.1S10 --count 3 prints.
+    void variationsAreTheToolsNamedAfterTheWord() {
+        QCOMPARE(Flow().OpenLink(Utf8("ぴょん.1S10")), DocumentFlow::OpenResult::Opened);
+        QVERIFY(WaitForImage());
+        Services().countAnswers = {3};
+        Frame().Action(CommandId::SetVary)->trigger();
+        QCOMPARE(Services().textQuestions.size(), 1);
+        QCOMPARE(Names(), (QStringList{Utf8("ぴょん-1"), Utf8("ぴょん-2"), Utf8("ぴょん-3")}));
+        std::vector<std::string> links;
+        for (std::size_t k : SoundLines(Panel().Set()))
+            links.push_back(Panel().Set().lines[k].link);
+        QVERIFY(links == (std::vector<std::string>{"ぴょん.1L60I55P59S11", "ぴょん.1L43I40P59S12",
+                                                   "ぴょん.1L41I54P57S13"}));
+        // One step of the set's history takes all three back.
+        Panel().History().undo();
+        QCOMPARE(Names(), QStringList());
+        // A cancelled count adds nothing.
+        Services().countAnswers = {0};
+        Frame().Action(CommandId::SetVary)->trigger();
+        QCOMPARE(Names(), QStringList());
+    }
+
     void quitAsksAboutAChangedSet() {
         AddWord("ぽん");
         Services().answers = {UiServices::Answer::Cancel};

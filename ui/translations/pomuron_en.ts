@@ -707,6 +707,18 @@
         <source>効果音セットの表示切り替え</source>
         <translation>Toggle the sound set</translation>
     </message>
+    <message>
+        <source>ゆらしてセットに追加(&amp;Z)...</source>
+        <translation>Add Varia&amp;tions to Set...</translation>
+    </message>
+    <message>
+        <source>聞いている音をゆらして、いくつか効果音セットに加える</source>
+        <translation>Add some variations of the sound being heard to the sound set</translation>
+    </message>
+    <message>
+        <source>ゆらしてセットに追加</source>
+        <translation>Add variations to set</translation>
+    </message>
 </context>
 <context>
     <name>text</name>
@@ -841,6 +853,10 @@
     <message>
         <source>この設定はリンクにできません: %1</source>
         <translation>These settings cannot be made into a link: %1</translation>
+    </message>
+    <message>
+        <source>いくつ作りますか?</source>
+        <translation>How many?</translation>
     </message>
 </context>
 </TS>
