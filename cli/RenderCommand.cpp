@@ -16,7 +16,6 @@
 #include "SetSource.h"
 #include "SoundEncoder.h"
 #include "SoundFile.h"
-#include "SoundLevel.h"
 #include "SoundOptions.h"
 #include "WaveBuffer.h"
 
@@ -64,27 +63,18 @@ Failure ImageToWrite(const WaveBuffer& wave, const std::optional<double>& loudne
     image = wave.Image();
     if (!loudness)
         return {};
-    const PcmSamples pcm = SamplesOf(wave, wave.Image());
-    SoundLevel level;
-    if (Failure failure = MeasureLevel(pcm, level))
+    Levelling outcome;
+    if (Failure failure = LevelImage(wave, *loudness, levelled, outcome))
         return failure;
-    if (!std::isfinite(level.loudnessLufs)) {
+    image = levelled.data();
+    if (outcome.result == Levelling::Result::Silent) {
         note = "silent, not levelled";
-        return {};
-    }
-    const double gainDb = LevellingGainDb(level, *loudness);
-    if (gainDb < *loudness - level.loudnessLufs - 0.05) {
+    } else if (outcome.result == Levelling::Result::Limited) {
         std::ostringstream text;
-        text << std::fixed << std::setprecision(1) << "levelled to " << level.loudnessLufs + gainDb
-             << " LUFS, not " << *loudness << ": louder would clip";
+        text << std::fixed << std::setprecision(1) << "levelled to " << outcome.reachedLufs << " LUFS, not "
+             << *loudness << ": louder would clip";
         note = text.str();
     }
-    std::vector<std::uint8_t> samples;
-    ApplyGain(pcm, gainDb, samples);
-    // The header, and a pad byte after odd data, stay as rendered.
-    levelled.assign(wave.Image(), wave.Image() + wave.ImageSize());
-    std::copy(samples.begin(), samples.end(), levelled.begin() + WaveBuffer::kHeaderSize);
-    image = levelled.data();
     return {};
 }
 

@@ -1,8 +1,10 @@
 #include "SoundFile.h"
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
 
 #include "AtomicFile.h"
+#include "SoundLevel.h"
 
 PcmSamples SamplesOf(const WaveBuffer& wave, const std::uint8_t* image) {
     PcmSamples pcm;
@@ -21,4 +23,25 @@ Failure WriteSoundFile(const std::string& path, const WaveBuffer& wave, const st
     if (Failure failure = EncodeSound(format, SamplesOf(wave, image), bytes))
         return failure;
     return WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+Failure LevelImage(const WaveBuffer& wave, double targetLufs, std::vector<std::uint8_t>& levelled,
+                   Levelling& outcome) {
+    const PcmSamples pcm = SamplesOf(wave, wave.Image());
+    SoundLevel level;
+    if (Failure failure = MeasureLevel(pcm, level))
+        return failure;
+    levelled.assign(wave.Image(), wave.Image() + wave.ImageSize());
+    if (!std::isfinite(level.loudnessLufs)) {
+        outcome = {Levelling::Result::Silent, level.loudnessLufs};
+        return {};
+    }
+    const double gainDb = LevellingGainDb(level, targetLufs);
+    const bool limited = gainDb < targetLufs - level.loudnessLufs - 0.05;
+    outcome = {limited ? Levelling::Result::Limited : Levelling::Result::Reached,
+               level.loudnessLufs + gainDb};
+    std::vector<std::uint8_t> samples;
+    ApplyGain(pcm, gainDb, samples);
+    std::copy(samples.begin(), samples.end(), levelled.begin() + WaveBuffer::kHeaderSize);
+    return {};
 }

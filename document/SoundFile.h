@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Failure.h"
 #include "SoundEncoder.h"
@@ -16,3 +17,16 @@ Failure WriteSoundFile(const std::string& path, const WaveBuffer& wave, const st
 
 // The samples of an image laid out as wave's.
 PcmSamples SamplesOf(const WaveBuffer& wave, const std::uint8_t* image);
+
+// What levelling a sound came to: the loudness asked for, or less where more gain would clip its
+// peaks (reachedLufs), or nothing for a silent sound, which keeps its image.
+struct Levelling {
+    enum class Result { Reached, Limited, Silent };
+    Result result = Result::Reached;
+    double reachedLufs = 0;
+};
+
+// wave's image levelled to targetLufs with one gain (SoundLevel.h) into levelled, the header (and
+// a pad byte) as rendered. A Sound failure when the sound cannot be measured.
+Failure LevelImage(const WaveBuffer& wave, double targetLufs, std::vector<std::uint8_t>& levelled,
+                   Levelling& outcome);
