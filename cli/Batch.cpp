@@ -22,6 +22,8 @@ namespace {
 
 // How a source is named in messages: as given, its control characters shown as codes.
 std::string Shown(const SoundOptions::Source& source) {
+    if (!source.name.empty())
+        return ShowControlCharacters(source.name);
     if (source.isDocument && source.fromStandardInput)
         return "standard input";
     return ShowControlCharacters(source.value);
@@ -29,6 +31,8 @@ std::string Shown(const SoundOptions::Source& source) {
 
 // The {name} of a source.
 std::string NameOf(const SoundOptions::Source& source) {
+    if (!source.name.empty())
+        return SafeFileName(source.name);
     if (!source.isDocument)
         return SafeFileName(source.value);
     if (!source.fromStandardInput)

@@ -13,13 +13,14 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  decode TEXT        print the kana codes of TEXT\n"
     "  curves TEXT        print the pitch, amplitude, waveform and onset curves as CSV\n"
-    "  render TEXT -o F   render TEXT into the WAV file F\n"
+    "  render TEXT -o F   render TEXT into the WAV file F (or a sound set into a folder)\n"
     "  doc TEXT -o F      write a .pmr document with these settings\n"
     "  info FILE          print the settings of a .pmr document\n"
     "  play TEXT          render TEXT and play it\n"
     "  plot TEXT -o F     draw the sound of TEXT into the SVG picture F\n"
     "  random             print sound words made by the word generator\n"
     "  link TEXT          print the link of a sound, which the other commands take as TEXT\n"
+    "  vary TEXT          print the links of variations of a sound, --count N of them\n"
     "\n"
     "Options take their value as '--name value' or '--name=value'; '--' ends the options.\n"
     "TEXT '-' reads the text from standard input, '--doc -' the document.\n"
@@ -58,9 +59,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return Delivered(out, "pomuron-cli", err);
     }
     static const std::map<std::string, Command> commands = {
-        {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender},
-        {"doc", RunDoc},       {"info", RunInfo},     {"play", RunPlay},
-        {"plot", RunPlot},     {"random", RunRandom}, {"link", RunLink},
+        {"decode", RunDecode}, {"curves", RunCurves}, {"render", RunRender}, {"doc", RunDoc},
+        {"info", RunInfo},     {"play", RunPlay},     {"plot", RunPlot},     {"random", RunRandom},
+        {"link", RunLink},     {"vary", RunVary},
     };
     auto found = commands.find(args[0]);
     if (found == commands.end()) {

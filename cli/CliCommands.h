@@ -15,6 +15,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRandom(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunLink(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunVary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The whole tool, as main runs it (args without the program name).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

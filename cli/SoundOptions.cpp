@@ -34,7 +34,7 @@ Failure SoundOptions::Take(cli::ArgList& args, bool& taken) {
     const std::string& arg = args.Current();
     taken = false;
     if (!args.IsOption()) {
-        sources.push_back(Source{false, arg, false, {}});
+        sources.push_back(Source{false, arg, false, {}, {}});
         taken = true;
         return {};
     }
@@ -58,7 +58,7 @@ Failure SoundOptions::Take(cli::ArgList& args, bool& taken) {
     if (Failure failure = args.Value(value))
         return failure;
     if (!number) {
-        sources.push_back(Source{true, value, false, {}});
+        sources.push_back(Source{true, value, false, {}, {}});
         return {};
     }
     return cli::ParseIntOption(arg, value, *number);

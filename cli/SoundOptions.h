@@ -42,6 +42,7 @@ public:
         std::string value;                // the text (UTF-8) or the document's path
         bool fromStandardInput = false;   // "-": value or bytes were read from standard input
         std::vector<std::uint8_t> bytes;  // a document read from standard input
+        std::string name;                 // a set's sound: its name, for its file and in messages
     };
 
     // Takes the current argument (and its value) when it is TEXT or one of the options above;
@@ -50,6 +51,8 @@ public:
 
     // The sources given.
     const std::vector<Source>& Sources() const { return sources; }
+    // One more source, as a set's sound (a link and its name) is added.
+    void Add(Source source) { sources.push_back(std::move(source)); }
 
     // Reads standard input for a source "-" (there may be one at most: a usage failure for a
     // second; a Read failure for an input that cannot be read).

@@ -104,6 +104,10 @@ bool LoadDocument(const std::uint8_t* data, std::size_t size, SynthSettings& s) 
 }
 
 Failure ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    return ReadFileBytes(path, kMaxDocumentFileBytes + 1, bytes);
+}
+
+Failure ReadFileBytes(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
     // Without waiting: a pipe or a terminal would keep the open, or the read, from ever returning.
     // Only a regular file can be a document (a folder is left to read, which refuses it).
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -114,7 +118,7 @@ Failure ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
         ::close(fd);
         return {Failure::What::NotAFile, 0, path};
     }
-    bytes.assign(kMaxDocumentFileBytes + 1, 0);
+    bytes.assign(limit, 0);
     std::size_t got = 0;
     while (got < bytes.size()) {
         ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);

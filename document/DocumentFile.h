@@ -31,6 +31,8 @@ bool LoadDocument(const std::uint8_t* data, std::size_t size, SynthSettings& s);
 // Open or Read with the system's errno when the file cannot be read, and NotAFile at once for a
 // pipe, a device or a socket, which no document is.
 Failure ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes);
+// The same for files of other kinds: at most limit bytes.
+Failure ReadFileBytes(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes);
 
 // ReadFileBytes, then LoadDocument into out (see there for what is kept); Format for a refused file.
 Failure ReadDocumentFile(const std::string& path, SynthSettings& out);

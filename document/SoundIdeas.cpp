@@ -186,3 +186,8 @@ SynthSettings VarySound(const SynthSettings& current, WordGenerator& generator) 
     }
     return firstChange;
 }
+
+SynthSettings SetVariation(const SynthSettings& source, std::uint32_t number) {
+    WordGenerator generator(number);
+    return VarySound(source, generator);
+}

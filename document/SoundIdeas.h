@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "SynthSettings.h"
 #include "WordGenerator.h"
 
@@ -18,6 +20,15 @@ SynthSettings SuggestSound(WordGenerator& generator);
 // Values beyond the controls' ranges, which a document file may hold, are first brought within them.
 // The result is heard throughout, as a suggestion is, wherever some pitch can make it so.
 SynthSettings VarySound(const SynthSettings& current, WordGenerator& generator);
+
+// Variation number (1, 2, ...) of a sound, as a set takes several of it: ゆらす drawn from a generator
+// seeded with the number, so that the same sound always gives the same variations. Its noise seed
+// is the sound's plus the number (wrapping), so that even a variation whose settings come out the
+// same sounds a little different.
+SynthSettings SetVariation(const SynthSettings& source, std::uint32_t number);
+inline std::uint32_t SetVariationSeed(std::uint32_t sourceSeed, std::uint32_t number) {
+    return sourceSeed + number;
+}
 
 // Whether every pitch that the engine's pitch curve for these settings reaches where the sound is
 // heard (its amplitude curve above 0) lies above 40 Hz and below 0.45 times the sample rate. A text

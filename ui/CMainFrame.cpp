@@ -27,6 +27,7 @@
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
 #include "CWaveformPanel.h"
+#include "Cp932.h"
 #include "DeferredIcon.h"
 #include "DocumentFlow.h"
 #include "EditCommands.h"
@@ -34,10 +35,14 @@
 #include "FormScrollArea.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
+#include "LinkText.h"
 #include "MenuName.h"
 #include "SoundCommands.h"
 #include "SoundExplorer.h"
+#include "SoundIdeas.h"
+#include "SoundSetPanel.h"
 #include "StatusPanes.h"
+#include "UiServices.h"
 #include "WindowPlacement.h"
 #include "WindowTexts.h"
 
@@ -55,6 +60,7 @@ constexpr const char* kExampleText = "exampleText";
 
 // Whether the waveform panel shows, remembered with the recent files.
 constexpr QLatin1StringView kWaveformKey("View/Waveform");
+constexpr QLatin1StringView kSoundSetKey("View/SoundSet");
 // The window's place, as QWidget::saveGeometry writes it.
 constexpr QLatin1StringView kGeometryKey("window/geometry");
 // A drag of the window's edge is many resizes: its place is written once it has rested this long.
@@ -78,18 +84,20 @@ QScreen* ScreenUnder(const QRect& rect) {
 
 QList<MenuSpec> Menus() {
     using C = CommandId;
-    return {
-        {QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
-         {C::FileNew, C::FileOpen, C::FileOpenLink, C::FileSave, C::FileSaveAs, kSeparator, C::SamplesMenu,
-          kSeparator, C::FileMru1, kSeparator, C::AppExit}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
-         {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll, kSeparator,
-          C::EditCopyLink}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
-         {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave, kSeparator, C::HistoryBack,
-          C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::RomajiInput, C::KatakanaInput}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"), {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform}},
-        {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
+    return {{QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
+             {C::FileNew, C::FileOpen, C::FileOpenLink, C::FileSave, C::FileSaveAs, kSeparator, C::SetOpen,
+              C::SetSave, C::SetSaveAs, kSeparator, C::SamplesMenu, kSeparator, C::FileMru1, kSeparator,
+              C::AppExit}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
+             {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll, kSeparator,
+              C::EditCopyLink}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "Pomuron(&P)"),
+             {C::Play, C::Stop, C::PlayImmediately, kSeparator, C::ConvertToWave, kSeparator, C::HistoryBack,
+              C::HistoryForward, kSeparator, C::Suggest, C::Vary, kSeparator, C::SetAdd, C::SetVary,
+              kSeparator, C::RomajiInput, C::KatakanaInput}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "表示(&V)"),
+             {C::ViewToolbar, C::ViewStatusBar, C::ViewWaveform, C::ViewSoundSet}},
+            {QT_TRANSLATE_NOOP("CMainFrame", "ﾍﾙﾌﾟ(&H)"), {C::AppAbout, C::Help}}};
 }
 
 // The toolbar's buttons, left to right; a zero entry is a separator.
@@ -126,8 +134,8 @@ bool AnswerCopy(QDropEvent* event) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent)
-    : QMainWindow(parent), doc(docIn) {
+CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* parent)
+    : QMainWindow(parent), doc(docIn), services(servicesIn) {
     setObjectName(QStringLiteral("mainFrame"));
 
     flow = new DocumentFlow(doc, services, this);
@@ -147,6 +155,10 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& services, QWidget* parent
     waveformPanel->setVisible(Action(CommandId::ViewWaveform)->isChecked());
     scroller = new FormScrollArea(view, this);
     setCentralWidget(scroller);
+    // The sound set beside the form, hidden until asked for: the window keeps its size without it.
+    soundSet = new SoundSetPanel(services, this);
+    addDockWidget(Qt::RightDockWidgetArea, soundSet);
+    soundSet->setVisible(Action(CommandId::ViewSoundSet)->isChecked());
     ConnectCommands();
     // After the document flow's own handlers: the explorer takes each new document as the form shows it.
     explorer = new SoundExplorer(doc, *view, *flow, this);
@@ -180,6 +192,8 @@ QStringList CMainFrame::StatusTexts() const {
 }
 
 void CMainFrame::RetranslateUi() {
+    if (soundSet)
+        soundSet->RetranslateUi();
     for (const CommandSpec& spec : AllSpecs()) {
         QAction* action = Action(spec.id);
         if (!action)
@@ -285,6 +299,7 @@ void CMainFrame::CreateActions() {
     Action(CommandId::ViewToolbar)->setChecked(true);
     Action(CommandId::ViewStatusBar)->setChecked(true);
     Action(CommandId::ViewWaveform)->setChecked(QSettings().value(kWaveformKey, true).toBool());
+    Action(CommandId::ViewSoundSet)->setChecked(QSettings().value(kSoundSetKey, false).toBool());
 }
 
 void CMainFrame::CreateMenus() {
@@ -369,6 +384,30 @@ void CMainFrame::ConnectCommands() {
     on(CommandId::FileSave, flow, &DocumentFlow::Save);
     on(CommandId::FileSaveAs, flow, &DocumentFlow::SaveAs);
     on(CommandId::AppExit, this, &QWidget::close);
+    on(CommandId::SetOpen, this, [this] {
+        if (soundSet->ChooseAndOpen())
+            Action(CommandId::ViewSoundSet)->setChecked(true);
+    });
+    on(CommandId::SetSave, soundSet, &SoundSetPanel::Save);
+    on(CommandId::SetSaveAs, soundSet, &SoundSetPanel::SaveAs);
+    on(CommandId::SetAdd, this, [this] { AddToSet(0); });
+    on(CommandId::SetVary, this, [this] {
+        const int count = services.AskCount(this, Translated(SpecOf(CommandId::SetVary).tip),
+                                            text::Tr(text::VariationCount), 3, 1, 100);
+        if (count > 0)
+            AddToSet(count);
+    });
+    connect(soundSet, &SoundSetPanel::OpenRequested, flow, &DocumentFlow::OpenLink);
+    QAction* setToggle = Action(CommandId::ViewSoundSet);
+    connect(setToggle, &QAction::toggled, this, [this](bool shown) {
+        soundSet->setVisible(shown);
+        QSettings().setValue(kSoundSetKey, shown);
+    });
+    // The panel's own close button hides it: the menu's check mark follows.
+    connect(soundSet, &QDockWidget::visibilityChanged, this, [this, setToggle](bool) {
+        if (!isMinimized() && isVisible() && !soundSet->isFloating())
+            setToggle->setChecked(!soundSet->isHidden());
+    });
     on(CommandId::Help, manual, &HelpManual::Open);
 
     SoundCommands* sound = &view->Sound();
@@ -534,6 +573,8 @@ void CMainFrame::UpdateActionStates() {
     const CPomuronView::CommandStates s = view->Commands();
     Action(CommandId::Play)->setEnabled(s.play);
     Action(CommandId::ConvertToWave)->setEnabled(s.play);
+    Action(CommandId::SetAdd)->setEnabled(s.play);
+    Action(CommandId::SetVary)->setEnabled(s.play);
     Action(CommandId::PlayImmediately)->setEnabled(s.play);
     Action(CommandId::PlayImmediately)->setChecked(s.playImmediately);
     Action(CommandId::Stop)->setEnabled(s.stop);
@@ -644,7 +685,42 @@ void CMainFrame::showEvent(QShowEvent* event) {
     layout()->activate();
 }
 
+void CMainFrame::AddToSet(int variations) {
+    const std::uint32_t seed = doc.CurrentJobSeed().value_or(0);
+    std::string link;
+    if (Failure failure = LinkOfRecord(doc.Settings(), seed, link)) {
+        flow->CopyLink();  // says why the sound has no link, as Copy Link does
+        return;
+    }
+    // Named after the word; the name can be changed in the list (F2).
+    const QString word = QString::fromStdString(Cp932ToUtf8Lossy(doc.GetText()));
+    QString name = word.trimmed();
+    name.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    while (name.startsWith(QLatin1Char('#')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("sound");
+    if (variations == 0) {
+        soundSet->AddSound(name, QString::fromStdString(link));
+    } else {
+        // As pomuron-cli vary makes them: NAME-1, NAME-2, ... in one step of the set's history.
+        QList<QPair<QString, QString>> sounds;
+        for (int i = 1; i <= variations; ++i) {
+            const auto number = static_cast<std::uint32_t>(i);
+            if (LinkOfRecord(SetVariation(doc.Settings(), number), SetVariationSeed(seed, number), link))
+                continue;  // a variation keeps every value a link carries; nothing to say
+            sounds.append({name + QLatin1Char('-') + QString::number(i), QString::fromStdString(link)});
+        }
+        soundSet->AddSounds(sounds);
+    }
+    Action(CommandId::ViewSoundSet)->setChecked(true);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!soundSet->MaybeSave()) {
+        event->ignore();
+        return;
+    }
     if (!flow->Close()) {
         event->ignore();
         return;
@@ -678,6 +754,16 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         activateWindow();
         // Opened once the drop has been answered: the save question must not run inside it.
         QString path = url.toLocalFile();
+        if (path.endsWith(QStringLiteral(".pmrset"), Qt::CaseInsensitive)) {
+            QMetaObject::invokeMethod(
+                soundSet,
+                [this, path] {
+                    if (soundSet->Open(path))
+                        Action(CommandId::ViewSoundSet)->setChecked(true);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         QMetaObject::invokeMethod(
             flow, [this, path] { flow->OpenFile(path); }, Qt::QueuedConnection);
         return;

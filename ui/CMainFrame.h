@@ -12,6 +12,7 @@ class CPomuronView;
 class CWaveformPanel;
 class DocumentFlow;
 class SoundExplorer;
+class SoundSetPanel;
 class FormScrollArea;
 class HelpManual;
 class QAction;
@@ -36,6 +37,7 @@ public:
     DocumentFlow& Flow() const { return *flow; }
     HelpManual& Manual() const { return *manual; }
     SoundExplorer& Explorer() const { return *explorer; }
+    SoundSetPanel* SetPanel() const { return soundSet; }
     // The File menu's サンプル submenu (one submenu a group, filled when it first opens).
     QMenu* SamplesMenu() const { return samplesMenu; }
     // Where サンプル finds the examples (DefaultExampleFolders at first); before it first opens.
@@ -98,14 +100,19 @@ private:
     void RetranslateUi();
     QStringList StatusTexts() const;
     void SavePlacement();
+    // 「セットに追加」: the sound being heard, with its link, named after its word; with variations,
+    // 「ゆらしてセットに追加」: that many variations of it instead.
+    void AddToSet(int variations);
 
     CPomuronDoc& doc;
+    UiServices& services;
     CPomuronView* view = nullptr;
     CWaveformPanel* waveformPanel = nullptr;
     FormScrollArea* scroller = nullptr;
     DocumentFlow* flow = nullptr;
     HelpManual* manual = nullptr;
     SoundExplorer* explorer = nullptr;
+    SoundSetPanel* soundSet = nullptr;
     QMenu* samplesMenu = nullptr;
     QStringList exampleFolders;
     QList<QPair<QMenu*, QString>> sampleGroups;  // each group's submenu and folder name

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "AtomicFile.h"
 #include "CPomuronDoc.h"
 #include "FileMessage.h"
+#include "SoundFile.h"
 #include "UiServices.h"
 #include "WindowTexts.h"
 
@@ -103,8 +103,10 @@ void SoundCommands::ConvertToWave() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (WaitForImage()) {
             if (PlaybackJob* job = doc.GetCurrentJob()) {
-                failure = WriteFileAtomically(QFile::encodeName(path).toStdString(), job->Wave().Image(),
-                                              static_cast<std::size_t>(job->Wave().ImageSize()));
+                // The name's extension chooses the format: .flac and .ogg are encoded, every other
+                // name gets the WAVE image as rendered.
+                const std::string name = QFile::encodeName(path).toStdString();
+                failure = WriteSoundFile(name, job->Wave(), job->Wave().Image(), FormatOfPath(name));
                 written = !failure;
             }
         }

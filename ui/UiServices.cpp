@@ -105,6 +105,13 @@ void UiServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(b
     opener->Open(url);
 }
 
+int UiServices::AskCount(QWidget* owner, const QString& caption, const QString& label, int value, int low,
+                         int high) {
+    bool ok = false;
+    const int count = QInputDialog::getInt(owner, caption, label, value, low, high, 1, &ok);
+    return ok ? count : 0;
+}
+
 QString UiServices::AskText(QWidget* owner, const QString& caption, const QString& label) {
     bool ok = false;
     const QString text = QInputDialog::getText(owner, caption, label, QLineEdit::Normal, QString(), &ok);

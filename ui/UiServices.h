@@ -33,6 +33,9 @@ public:
     virtual QString OpenFileName(QWidget* owner, const FileDialog& dialog);
     // One line of text that the user types, or an empty string when the user cancelled.
     virtual QString AskText(QWidget* owner, const QString& caption, const QString& label);
+    // A whole number from low to high that the user chooses, value at first; 0 when cancelled.
+    virtual int AskCount(QWidget* owner, const QString& caption, const QString& label, int value, int low,
+                         int high);
     // Hands a local file to the desktop's default program for it. done tells whether that worked,
     // later (once the opener has ended) or at once; not at all once context has been destroyed.
     virtual void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool opened)> done);

@@ -45,6 +45,13 @@ enum class CommandId : int {
     // A sound as a link: copied from the window, opened into it.
     EditCopyLink = 32797,
     FileOpenLink = 32798,
+    // The sound set beside the document: its panel, adding the current sound, its file.
+    SetAdd = 32799,
+    SetOpen = 32800,
+    SetSave = 32801,
+    SetSaveAs = 32802,
+    ViewSoundSet = 32803,
+    SetVary = 32804,
 };
 
 // The texts are Japanese, the program's own language; Translated gives them in the window's

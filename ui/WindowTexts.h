@@ -36,6 +36,7 @@ inline constexpr char AllFilesFilter[] = QT_TRANSLATE_NOOP("text", "すべての
 inline constexpr char DocumentExtension[] = "pmr";
 inline constexpr char OpenTitle[] = QT_TRANSLATE_NOOP("text", "開く");
 inline constexpr char SaveAsTitle[] = QT_TRANSLATE_NOOP("text", "名前を付けて保存");
+inline constexpr char VariationCount[] = QT_TRANSLATE_NOOP("text", "いくつ作りますか?");
 inline constexpr char CannotOpenFile[] = QT_TRANSLATE_NOOP("text", "ﾌｧｲﾙ %1 を開けません。");
 inline constexpr char CannotSaveFile[] = QT_TRANSLATE_NOOP("text", "ﾌｧｲﾙ %1 を保存できません。");
 inline constexpr char ErrorCaption[] = QT_TRANSLATE_NOOP("text", "エラー");

@@ -6,7 +6,7 @@ set -uo pipefail
 source "$1"
 cd "$(mktemp -d)"
 trap 'rm -rf "$PWD"' EXIT
-touch voice.pmr other.pmr sound.wav
+touch voice.pmr other.pmr sound.wav game.pmrset
 mkdir sounds
 failures=0
 
@@ -28,7 +28,7 @@ expect() {
   fi
 }
 
-expect "pomuron-cli ''" "--help --version curves decode doc info link play plot random render"
+expect "pomuron-cli ''" "--help --version curves decode doc info link play plot random render vary"
 expect "pomuron-cli re" "render"
 expect "pomuron-cli --v" "--version"
 expect "pomuron-cli render ぽん --r" "--rate --romaji"
@@ -39,7 +39,10 @@ expect "pomuron-cli doc ぽん --bits = ''" "16 8"
 expect "pomuron-cli render --rate=4" "44100"
 expect "pomuron-cli render --doc ''" "other.pmr sounds voice.pmr"
 expect "pomuron-cli render --doc v" "voice.pmr"
-expect "pomuron-cli render ぽん -o ''" "other.pmr sound.wav sounds voice.pmr"
+expect "pomuron-cli render ぽん -o ''" "game.pmrset other.pmr sound.wav sounds voice.pmr"
+expect "pomuron-cli render --set ''" "game.pmrset sounds"
+expect "pomuron-cli vary ぽん --c" "--count"
+expect "pomuron-cli render --set game.pmrset --format ''" "flac ogg wav"
 expect "pomuron-cli render ぽん --out-dir ''" "sounds"
 expect "pomuron-cli info ''" "other.pmr sounds voice.pmr"
 expect "pomuron-cli render ぽん --pitch ''" ""
@@ -55,7 +58,7 @@ expect "pomuron-cli render --bits=1" "--bits=16"
 
 # The options each command's --help names are the ones offered.
 if [ -n "${2:-}" ]; then
-  for command in decode curves render doc info play plot random link; do
+  for command in decode curves render doc info play plot random link vary; do
     want=$("$2" "$command" --help | grep -oE '(^|[ ,])(--[a-z-]+|-o)\b' | tr -d ' ,' | sort -u | paste -sd' ')
     expect "pomuron-cli $command --" "$(printf '%s\n' $want --help | grep -- '^--' | sort -u | paste -sd' ')"
   done

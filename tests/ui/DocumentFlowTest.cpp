@@ -1,5 +1,6 @@
 // Documents through the window: save and open, refused files, the recent-file list, the question
 // before a modified document is replaced, the command line, dropped files, and the WAVE export.
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -530,6 +531,38 @@ private slots:
         const WaveBuffer& wave = job->Wave();
         QCOMPARE(ReadBytes(wav), QByteArray(reinterpret_cast<const char*>(wave.Image()), wave.ImageSize()));
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    void exportTakesTheFormatFromTheName() {
+        TypeKeys(&TextBox(), Utf8("しゃらら"));
+        struct Written {
+            const char* name;
+            int format;
+        };
+        for (const Written& w : {Written{"s.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                 Written{"s.OGG", SF_FORMAT_OGG | SF_FORMAT_VORBIS}}) {
+            const QString path = TempPath(QString::fromLatin1(w.name));
+            Services().saveAnswers = {path};
+            Frame().Action(CommandId::ConvertToWave)->trigger();
+            QCOMPARE(Services().messages.size(), 0);
+            const WaveBuffer& wave = Doc().GetCurrentJob()->Wave();
+            SF_INFO info{};
+            SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+            QVERIFY2(file, w.name);
+            std::vector<short> samples(static_cast<std::size_t>(info.frames));
+            samples.resize(static_cast<std::size_t>(sf_read_short(file, samples.data(), info.frames)));
+            sf_close(file);
+            QCOMPARE(info.format, w.format);
+            QCOMPARE(info.samplerate, wave.SampleRate());
+            if (info.format & SF_FORMAT_FLAC) {
+                // Every sample as rendered.
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(samples.data()), int(samples.size() * 2)),
+                         QByteArray(reinterpret_cast<const char*>(wave.Image()) + WaveBuffer::kHeaderSize,
+                                    wave.SampleCount() * 2));
+            } else {
+                QVERIFY(std::abs(int(samples.size()) - wave.SampleCount()) < 2048);
+            }
+        }
     }
 
     void failedFileCommandsSayWhyInJapanese_data() {

@@ -103,19 +103,26 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("prompts");
-        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)") << QStringList{Utf8("新規作成(&N)\tCtrl+N"),
-                                                                 Utf8("開く(&O)...\tCtrl+O"),
-                                                                 Utf8("リンクを開く(&L)...\tCtrl+Shift+O"),
-                                                                 Utf8("上書き保存(&S)\tCtrl+S"),
-                                                                 Utf8("名前を付けて保存(&A)..."),
-                                                                 Utf8("サンプル(&M)"),
-                                                                 Utf8("最近使ったﾌｧｲﾙ"),
-                                                                 Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
+        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)")
+                              << QStringList{Utf8("新規作成(&N)\tCtrl+N"),
+                                             Utf8("開く(&O)...\tCtrl+O"),
+                                             Utf8("リンクを開く(&L)...\tCtrl+Shift+O"),
+                                             Utf8("上書き保存(&S)\tCtrl+S"),
+                                             Utf8("名前を付けて保存(&A)..."),
+                                             Utf8("セットを開く(&T)..."),
+                                             Utf8("セットを保存(&E)"),
+                                             Utf8("セットに名前を付けて保存(&G)..."),
+                                             Utf8("サンプル(&M)"),
+                                             Utf8("最近使ったﾌｧｲﾙ"),
+                                             Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
                               << QStringList{Utf8("新規にﾌｧｲﾙを作成"),
                                              Utf8("既存のﾌｧｲﾙを開く"),
                                              Utf8("リンクの音を新しい文書として開く"),
                                              Utf8("作業中のﾌｧｲﾙを上書きして保存"),
                                              Utf8("作業中のﾌｧｲﾙを新しい名前で保存"),
+                                             Utf8("効果音セットのﾌｧｲﾙを開く"),
+                                             Utf8("効果音セットを上書きして保存"),
+                                             Utf8("効果音セットを新しい名前で保存"),
                                              Utf8("サンプルの擬音を新しいﾌｧｲﾙとして開く"),
                                              Utf8("指定のﾌｧｲﾙを開く"),
                                              Utf8("ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示")};
@@ -140,6 +147,8 @@ private slots:
                                               Utf8("次の設定に進む(&F)\tAlt+Right"),
                                               Utf8("おまかせ(&R)\tCtrl+R"),
                                               Utf8("ゆらす(&Y)\tCtrl+Shift+R"),
+                                              Utf8("セットに追加(&D)\tCtrl+D"),
+                                              Utf8("ゆらしてセットに追加(&Z)..."),
                                               Utf8("ローマ字入力(&J)\tCtrl+J"),
                                               Utf8("カタカナで入力(&K)")}
                                << QStringList{Utf8("編集中の擬音を再生する"),
@@ -150,13 +159,16 @@ private slots:
                                               Utf8("戻した擬音の設定を一つ先に進める"),
                                               Utf8("擬音と設定をおまかせで作る"),
                                               Utf8("編集中の擬音を少しだけ変える"),
+                                              Utf8("聞いている音を効果音セットに加える"),
+                                              Utf8("聞いている音をゆらして、いくつか効果音セットに加える"),
                                               Utf8("英字キーで打ったローマ字をかなにする (Ctrl+J)"),
                                               Utf8("ローマ字入力でカタカナにする")};
         QTest::newRow("view") << Utf8("表示(&V)")
                               << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形"),
-                                             Utf8("言語(&L)")}
+                                             Utf8("効果音セット"), Utf8("言語(&L)")}
                               << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰの 表示/非表示"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示"),
-                                             Utf8("波形の 表示/非表示"), QString()};
+                                             Utf8("波形の 表示/非表示"), Utf8("効果音セットの 表示/非表示"),
+                                             QString()};
         QTest::newRow("help") << Utf8("ﾍﾙﾌﾟ(&H)")
                               << QStringList{Utf8("Pomuron のﾊﾞｰｼﾞｮﾝ情報(&A)..."), Utf8("ヘルプ")}
                               << QStringList{Utf8("ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"),
@@ -183,13 +195,21 @@ private slots:
         const struct {
             const char* key;
             CommandId command;
-        } rows[] = {{"Ctrl+A", CommandId::SelectAll},     {"Ctrl+L", CommandId::Stop},
-                    {"Ctrl+N", CommandId::FileNew},       {"Ctrl+O", CommandId::FileOpen},
-                    {"Ctrl+P", CommandId::Play},          {"Ctrl+S", CommandId::FileSave},
-                    {"Ctrl+V", CommandId::EditPaste},     {"Shift+Ins", CommandId::EditPaste},
-                    {"Ctrl+W", CommandId::ConvertToWave}, {"Ctrl+J", CommandId::RomajiInput},
-                    {"Ctrl+Z", CommandId::EditUndo},      {"Alt+Backspace", CommandId::EditUndo},
-                    {"F6", CommandId::NextPane},          {"Shift+F6", CommandId::PrevPane}};
+        } rows[] = {{"Ctrl+A", CommandId::SelectAll},
+                    {"Ctrl+L", CommandId::Stop},
+                    {"Ctrl+N", CommandId::FileNew},
+                    {"Ctrl+O", CommandId::FileOpen},
+                    {"Ctrl+P", CommandId::Play},
+                    {"Ctrl+S", CommandId::FileSave},
+                    {"Ctrl+V", CommandId::EditPaste},
+                    {"Shift+Ins", CommandId::EditPaste},
+                    {"Ctrl+W", CommandId::ConvertToWave},
+                    {"Ctrl+J", CommandId::RomajiInput},
+                    {"Ctrl+D", CommandId::SetAdd},
+                    {"Ctrl+Z", CommandId::EditUndo},
+                    {"Alt+Backspace", CommandId::EditUndo},
+                    {"F6", CommandId::NextPane},
+                    {"Shift+F6", CommandId::PrevPane}};
         for (const auto& r : rows)
             QTest::newRow(r.key) << QString::fromLatin1(r.key) << int(r.command);
     }

@@ -68,6 +68,11 @@ QString FakeServices::AskText(QWidget*, const QString& caption, const QString&) 
     return textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
 }
 
+int FakeServices::AskCount(QWidget*, const QString& caption, const QString&, int value, int, int) {
+    textQuestions.append(caption);
+    return countAnswers.isEmpty() ? value : countAnswers.takeFirst();
+}
+
 void FakeServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) {
     openedUrls.append(url);
     if (realOpener) {

@@ -43,6 +43,7 @@ public:
     QStringList openAnswers;
     QStringList textQuestions;  // the captions of the texts asked for
     QStringList textAnswers;
+    QList<int> countAnswers;  // none left: the value offered is taken
     QList<QUrl> openedUrls;
     bool openUrlResult = true;
     // Open with the desktop's real opener (found on PATH) instead of answering openUrlResult.
@@ -58,6 +59,8 @@ public:
     QString SaveFileName(QWidget* owner, const FileDialog& dialog) override;
     QString OpenFileName(QWidget* owner, const FileDialog& dialog) override;
     QString AskText(QWidget* owner, const QString& caption, const QString& label) override;
+    int AskCount(QWidget* owner, const QString& caption, const QString& label, int value, int low,
+                 int high) override;
     void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) override;
 };
 

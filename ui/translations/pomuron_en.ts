@@ -200,6 +200,89 @@
     </message>
 </context>
 <context>
+    <name>SoundSetPanel</name>
+    <message>
+        <source>400 ms より短い音なので、音全体のラウドネスを示しています</source>
+        <translation>Shorter than 400 ms: the loudness over the whole sound</translation>
+    </message>
+    <message>
+        <source>名前にはタブや改行を使えず、# で始めることもできません。</source>
+        <translation>A name cannot hold a tab or a line break, nor begin with #.</translation>
+    </message>
+    <message>
+        <source>読めない行があります (%1 行目)。その行は保存してもそのまま残ります。</source>
+        <translation>Some lines cannot be read (line %1). They stay as they are when the set is saved.</translation>
+    </message>
+    <message>
+        <source>効果音セット</source>
+        <translation>Sound Set</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>擬音</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>ピーク</source>
+        <translation>Peak</translation>
+    </message>
+    <message>
+        <source>ラウドネス</source>
+        <translation>Loudness</translation>
+    </message>
+    <message>
+        <source> (全体)</source>
+        <translation> (whole)</translation>
+    </message>
+    <message>
+        <source>音になりません</source>
+        <translation>No sound</translation>
+    </message>
+    <message>
+        <source>読めない擬音</source>
+        <translation>Unreadable sound</translation>
+    </message>
+    <message>
+        <source>読めない行</source>
+        <translation>Unreadable line</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>名前の変更</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>効果音セット (*.pmrset)</source>
+        <translation>Sound sets (*.pmrset)</translation>
+    </message>
+    <message>
+        <source>セットを開く</source>
+        <translation>Open Set</translation>
+    </message>
+    <message>
+        <source>セットに名前を付けて保存</source>
+        <translation>Save Set As</translation>
+    </message>
+</context>
+<context>
     <name>StatusPanes</name>
     <message>
         <source>ｶﾅ</source>
@@ -564,6 +647,78 @@
         <source>リンクを開く</source>
         <translation>Open Link</translation>
     </message>
+    <message>
+        <source>セットに追加(&amp;D)	Ctrl+D</source>
+        <translation>A&amp;dd to Set	Ctrl+D</translation>
+    </message>
+    <message>
+        <source>聞いている音を効果音セットに加える</source>
+        <translation>Add the sound being heard to the sound set</translation>
+    </message>
+    <message>
+        <source>セットに追加</source>
+        <translation>Add to set</translation>
+    </message>
+    <message>
+        <source>セットを開く(&amp;T)...</source>
+        <translation>Open Se&amp;t...</translation>
+    </message>
+    <message>
+        <source>効果音セットのﾌｧｲﾙを開く</source>
+        <translation>Open a sound set file</translation>
+    </message>
+    <message>
+        <source>セットを開く</source>
+        <translation>Open set</translation>
+    </message>
+    <message>
+        <source>セットを保存(&amp;E)</source>
+        <translation>Sav&amp;e Set</translation>
+    </message>
+    <message>
+        <source>効果音セットを上書きして保存</source>
+        <translation>Save the sound set</translation>
+    </message>
+    <message>
+        <source>セットを保存</source>
+        <translation>Save set</translation>
+    </message>
+    <message>
+        <source>セットに名前を付けて保存(&amp;G)...</source>
+        <translation>Sa&amp;ve Set As...</translation>
+    </message>
+    <message>
+        <source>効果音セットを新しい名前で保存</source>
+        <translation>Save the sound set with a new name</translation>
+    </message>
+    <message>
+        <source>セットに名前を付けて保存</source>
+        <translation>Save set as</translation>
+    </message>
+    <message>
+        <source>効果音セット</source>
+        <translation>So&amp;und Set</translation>
+    </message>
+    <message>
+        <source>効果音セットの 表示/非表示</source>
+        <translation>Show or hide the sound set</translation>
+    </message>
+    <message>
+        <source>効果音セットの表示切り替え</source>
+        <translation>Toggle the sound set</translation>
+    </message>
+    <message>
+        <source>ゆらしてセットに追加(&amp;Z)...</source>
+        <translation>Add Varia&amp;tions to Set...</translation>
+    </message>
+    <message>
+        <source>聞いている音をゆらして、いくつか効果音セットに加える</source>
+        <translation>Add some variations of the sound being heard to the sound set</translation>
+    </message>
+    <message>
+        <source>ゆらしてセットに追加</source>
+        <translation>Add variations to set</translation>
+    </message>
 </context>
 <context>
     <name>text</name>
@@ -698,6 +853,10 @@
     <message>
         <source>この設定はリンクにできません: %1</source>
         <translation>These settings cannot be made into a link: %1</translation>
+    </message>
+    <message>
+        <source>いくつ作りますか?</source>
+        <translation>How many?</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,193 @@
+// The 効果音セット panel in the real window: sounds added from the form, renamed, moved, deleted and
+// brought back on the set's own history, saved and opened byte for byte, opened into the form and
+// played, and the set's own question at quit.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "CMainFrame.h"
+#include "CPomuronDoc.h"
+#include "DocumentFlow.h"
+#include "KanaEdit.h"
+#include "SoundSetPanel.h"
+#include "UiTestSupport.h"
+
+using namespace uitest;
+
+namespace {
+
+SoundSetPanel& Panel() {
+    return *Frame().SetPanel();
+}
+QTreeWidget& List() {
+    return *Panel().List();
+}
+QStringList Names() {
+    QStringList names;
+    for (int k = 0; k < List().topLevelItemCount(); ++k)
+        names << List().topLevelItem(k)->text(0);
+    return names;
+}
+
+// The link that Copy Link gives for the sound being heard.
+QString HeardLink() {
+    Frame().Action(CommandId::EditCopyLink)->trigger();
+    return QApplication::clipboard()->text();
+}
+
+void AddWord(const char* word) {
+    ReplaceText(Utf8(word));
+    QVERIFY(WaitForImage());
+    QTest::keyClick(&TextBox(), Qt::Key_D, Qt::ControlModifier);
+}
+
+// Renames the list's current row in place, as F2 and typing do.
+void Rename(const QString& name) {
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    editor->insert(name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();  // the change, once the editor has closed
+}
+
+}  // namespace
+
+class SoundSetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ClearSettings();
+        QVERIFY(Start());
+    }
+
+    void soundsAddedRenamedMovedAndDeletedSaveAsTheirLinks() {
+        QVERIFY(!Panel().isVisibleTo(&Frame()));
+        AddWord("ぴょん");
+        const QString jump = HeardLink();
+        QVERIFY(Panel().isVisibleTo(&Frame()));
+        QVERIFY(Frame().Action(CommandId::ViewSoundSet)->isChecked());
+        QVERIFY(QSettings().value(QStringLiteral("View/SoundSet")).toBool());
+        AddWord("ちゃりーん");
+        const QString coin = HeardLink();
+        QCOMPARE(Names(), (QStringList{Utf8("ぴょん"), Utf8("ちゃりーん")}));
+        QCOMPARE(List().topLevelItem(1)->text(1), Utf8("ちゃりーん"));
+        QVERIFY(List().topLevelItem(1)->text(2).endsWith(QStringLiteral(" ms")));
+        QVERIFY(List().topLevelItem(1)->text(4).contains(QStringLiteral("LUFS")));
+        QVERIFY(Panel().IsModified());
+
+        // A name the file cannot hold is refused and the old one stays.
+        List().setCurrentItem(List().topLevelItem(0));
+        const qsizetype said = Services().messages.size();
+        Rename(QStringLiteral("#jump"));
+        QCOMPARE(Services().messages.size(), said + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(Names()[0], Utf8("ぴょん"));
+        List().setCurrentItem(List().topLevelItem(0));
+        Rename(QStringLiteral("jump"));
+        QTRY_COMPARE(Panel().Set().lines[0].name, std::string("jump"));
+        QCOMPARE(Names(), (QStringList{QStringLiteral("jump"), Utf8("ちゃりーん")}));
+
+        // Alt+Down moves, Del deletes, Ctrl+Z in the list brings it back, not the text box's undo.
+        List().setFocus();
+        List().setCurrentItem(List().topLevelItem(0));
+        QTest::keyClick(&List(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(Names(), (QStringList{Utf8("ちゃりーん"), QStringLiteral("jump")}));
+        QTest::keyClick(&List(), Qt::Key_Delete);
+        QCOMPARE(Names(), (QStringList{Utf8("ちゃりーん")}));
+        const QString text = TextBox().text();
+        QTest::keyClick(&List(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Names(), (QStringList{Utf8("ちゃりーん"), QStringLiteral("jump")}));
+        QCOMPARE(TextBox().text(), text);
+
+        const QString file = TempPath(QStringLiteral("game.pmrset"));
+        Services().saveAnswers = {file};
+        Frame().Action(CommandId::SetSave)->trigger();
+        QCOMPARE(ReadBytes(file), (Utf8("ちゃりーん") + QLatin1Char('\t') + coin +
+                                   QStringLiteral("\njump\t") + jump + QLatin1Char('\n'))
+                                      .toUtf8());
+        QVERIFY(!Panel().IsModified());
+        QCOMPARE(Services().saveDialogs.last().defaultSuffix, QStringLiteral("pmrset"));
+    }
+
+    void anOpenedSetKeepsItsUnreadableLinesAndItsEntriesOpenAndPlay() {
+        const QString file = TempPath(QStringLiteral("kept.pmrset"));
+        const QByteArray bytes =
+            Utf8("# level 1\r\nhit\tどかっ.1P70S5\r\n\nnot a sound\nstep\tたっ.1L40S2").toUtf8();
+        QVERIFY(WriteBytes(file, bytes));
+        QVERIFY(DropFile(file));
+        QCoreApplication::processEvents();
+        QCOMPARE(Services().messages.size(), 1);  // line 4 cannot be read
+        QVERIFY2(Services().LastMessage().contains(QStringLiteral("4")),
+                 qPrintable(Services().LastMessage()));
+        QCOMPARE(Names(),
+                 (QStringList{QStringLiteral("hit"), QStringLiteral("not a sound"), QStringLiteral("step")}));
+        QVERIFY(Panel().isVisibleTo(&Frame()));
+
+        // Space plays the entry without opening it; Enter opens it as an untitled document.
+        List().setFocus();
+        List().setCurrentItem(List().topLevelItem(2));
+        const quint64 before = SoundToken();
+        QTest::keyClick(&List(), Qt::Key_Space);
+        QVERIFY(SoundToken() != before);
+        QCOMPARE(TextBox().text(), QString());
+        QTest::keyClick(&List(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(TextBox().text(), Utf8("たっ"));
+        QCOMPARE(Doc().GetLengthScale(), 40);
+        QCOMPARE(Doc().CurrentJobSeed(), std::optional<std::uint32_t>(2));
+        QVERIFY(Doc().GetPathName().empty());
+
+        // Saved without a change, the file is what it was, the unreadable line included.
+        QVERIFY(!Panel().IsModified());
+        QVERIFY(Panel().Save());
+        QCOMPARE(ReadBytes(file), bytes);
+    }
+
+    // The same variations as pomuron-cli vary ぴょん.1S10 --count 3 prints.
+    void variationsAreTheToolsNamedAfterTheWord() {
+        QCOMPARE(Flow().OpenLink(Utf8("ぴょん.1S10")), DocumentFlow::OpenResult::Opened);
+        QVERIFY(WaitForImage());
+        Services().countAnswers = {3};
+        Frame().Action(CommandId::SetVary)->trigger();
+        QCOMPARE(Services().textQuestions.size(), 1);
+        QCOMPARE(Names(), (QStringList{Utf8("ぴょん-1"), Utf8("ぴょん-2"), Utf8("ぴょん-3")}));
+        std::vector<std::string> links;
+        for (std::size_t k : SoundLines(Panel().Set()))
+            links.push_back(Panel().Set().lines[k].link);
+        QVERIFY(links == (std::vector<std::string>{"ぴょん.1L60I55P59S11", "ぴょん.1L43I40P59S12",
+                                                   "ぴょん.1L41I54P57S13"}));
+        // One step of the set's history takes all three back.
+        Panel().History().undo();
+        QCOMPARE(Names(), QStringList());
+        // A cancelled count adds nothing.
+        Services().countAnswers = {0};
+        Frame().Action(CommandId::SetVary)->trigger();
+        QCOMPARE(Names(), QStringList());
+    }
+
+    void quitAsksAboutAChangedSet() {
+        AddWord("ぽん");
+        Services().answers = {UiServices::Answer::Cancel};
+        QVERIFY(!Frame().close());
+        QCOMPARE(Services().messages.size(), 1);
+        QVERIFY(Services().LastMessage().contains(Utf8("効果音セット")));
+        QVERIFY(Frame().isVisible());
+
+        const QString file = TempPath(QStringLiteral("at-quit.pmrset"));
+        Services().answers = {UiServices::Answer::Yes, UiServices::Answer::No};
+        Services().saveAnswers = {file};
+        QVERIFY(Frame().close());
+        QVERIFY(ReadBytes(file).startsWith(Utf8("ぽん\tぽん.1").toUtf8()));
+    }
+};
+
+UI_TEST_SUITE(SoundSetTest)
+#include "SoundSetTest.moc"
