@@ -37,16 +37,6 @@ int HexValue(char c) {
     return -1;
 }
 
-bool IsUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t length = Utf8SequenceLength(text);
-        if (length == 0)
-            return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
 // %XX into its byte, once; false with bad set to the escape that is not one.
 bool PercentDecode(std::string_view in, std::string& out, std::string& bad) {
     out.clear();
