@@ -102,10 +102,11 @@ template <class LowAt, class HighAt>
 std::vector<WaveColumn> ColumnsOf(std::int64_t n, int width, std::int64_t block, float scale, LowAt lowAt,
                                   HighAt highAt) {
     std::vector<WaveColumn> columns(static_cast<std::size_t>(width));
-    const std::int64_t w = width;
+    const std::int64_t w = width, blocks = (n + block - 1) / block;
     for (std::int64_t c = 0; c < w; ++c) {
         const std::int64_t b0 = c * n / w / block;
-        const std::int64_t b1 = std::max(b0 + 1, (c + 1) * n / w / block);
+        // The last column also takes a last block shorter than the others.
+        const std::int64_t b1 = c == w - 1 ? blocks : std::max(b0 + 1, (c + 1) * n / w / block);
         int low = INT_MAX, high = INT_MIN;
         for (std::int64_t b = b0; b < b1; ++b) {
             low = std::min(low, lowAt(b));

@@ -124,7 +124,7 @@ TEST(PlotModel, AOneSampleClickSurvivesALongImage) {
 }
 
 // Blocks longer than a vector's lanes: a click shows in its column whether it falls in the
-// block's first samples or its remainder, at either end of the scale.
+// block's first samples, its remainder or the last, shorter block; at either end of the scale.
 TEST(PlotModel, AClickShowsWhereverItFallsInABlock) {
     constexpr int kCount = 2000000;  // blocks of 31 samples, 200 columns of 10000
     struct Case {
@@ -137,8 +137,10 @@ TEST(PlotModel, AClickShowsWhereverItFallsInABlock) {
     const Case cases[] = {
         {"16-bit, early in its block, lowest", 2, 1234550, -32768, -32768 / 32767.0f},
         {"16-bit, late in its block, highest", 2, 1234567, 32767, 1.0f},
+        {"16-bit, the last sample", 2, kCount - 1, -20000, -20000 / 32767.0f},
         {"8-bit, early in its block, lowest", 1, 1234550, 0, -1.0f},
         {"8-bit, late in its block, highest", 1, 1234567, 255, 128 / 127.0f},
+        {"8-bit, the last sample", 1, kCount - 1, 200, 73 / 127.0f},
     };
     for (const Case& c : cases) {
         std::vector<int> values(kCount, c.bytes == 1 ? 127 : 0);
