@@ -1,9 +1,14 @@
 #include "PlotModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <type_traits>
 
 #include "SoundCurves.h"
 #include "TimeCurve.h"
@@ -25,21 +30,92 @@ int SampleAt(const std::uint8_t* data, std::int64_t i) {
     }
 }
 
+// Samples as stored (8-bit unsigned, 16-bit signed), so that lanes of them compare as vectors.
+template <int Bytes>
+using Stored = std::conditional_t<Bytes == 1, std::uint8_t, std::int16_t>;
+
+template <int Bytes>
+Stored<Bytes> StoredAt(const std::uint8_t* data, std::int64_t i) {
+    if constexpr (Bytes == 1) {
+        return data[i];
+    } else if constexpr (std::endian::native == std::endian::little) {
+        std::int16_t v;
+        std::memcpy(&v, data + 2 * i, sizeof v);
+        return v;
+    } else {
+        return static_cast<std::int16_t>(SampleAt<2>(data, i));
+    }
+}
+
+template <int Bytes>
+int FromStored(Stored<Bytes> v) {
+    return Bytes == 1 ? static_cast<int>(v) - 127 : static_cast<int>(v);
+}
+
+// Lanes of a fixed count, each keeping the lowest and highest of every kLanes-th sample: a loop
+// of fixed length over them is made into vector code, many samples an instruction.
+constexpr int kLanes = 16;
+
 template <int Bytes>
 void Summarise(const std::uint8_t* data, std::int64_t count, std::int64_t block,
                std::vector<std::int16_t>& lows, std::vector<std::int16_t>& highs) {
+    using T = Stored<Bytes>;
     const std::int64_t blocks = static_cast<std::int64_t>(lows.size());
     for (std::int64_t b = 0; b < blocks; ++b) {
         const std::int64_t from = b * block, to = std::min(count, from + block);
-        int low = INT_MAX, high = INT_MIN;
-        for (std::int64_t i = from; i < to; ++i) {
-            const int v = SampleAt<Bytes>(data, i);
+        T laneLow[kLanes], laneHigh[kLanes];
+        std::fill(std::begin(laneLow), std::end(laneLow), std::numeric_limits<T>::max());
+        std::fill(std::begin(laneHigh), std::end(laneHigh), std::numeric_limits<T>::min());
+        std::int64_t i = from;
+        for (; i + kLanes <= to; i += kLanes) {
+            // Copied out first: the lanes are then seen to be apart from the image.
+            T v[kLanes];
+            if constexpr (Bytes == 1 || std::endian::native == std::endian::little) {
+                std::memcpy(v, data + Bytes * i, sizeof v);
+            } else {
+                for (int k = 0; k < kLanes; ++k)
+                    v[k] = StoredAt<Bytes>(data, i + k);
+            }
+            for (int k = 0; k < kLanes; ++k) {
+                laneLow[k] = std::min(laneLow[k], v[k]);
+                laneHigh[k] = std::max(laneHigh[k], v[k]);
+            }
+        }
+        T low = std::numeric_limits<T>::max(), high = std::numeric_limits<T>::min();
+        for (int k = 0; k < kLanes; ++k) {
+            low = std::min(low, laneLow[k]);
+            high = std::max(high, laneHigh[k]);
+        }
+        for (; i < to; ++i) {
+            const T v = StoredAt<Bytes>(data, i);
             low = std::min(low, v);
             high = std::max(high, v);
         }
-        lows[static_cast<std::size_t>(b)] = static_cast<std::int16_t>(low);
-        highs[static_cast<std::size_t>(b)] = static_cast<std::int16_t>(high);
+        lows[static_cast<std::size_t>(b)] = static_cast<std::int16_t>(FromStored<Bytes>(low));
+        highs[static_cast<std::size_t>(b)] = static_cast<std::int16_t>(FromStored<Bytes>(high));
     }
+}
+
+// Entries go to the column that holds their first sample; a column inside one entry shows that
+// entry. lowAt and highAt give entry b's range in steps of the stored samples.
+template <class LowAt, class HighAt>
+std::vector<WaveColumn> ColumnsOf(std::int64_t n, int width, std::int64_t block, float scale, LowAt lowAt,
+                                  HighAt highAt) {
+    std::vector<WaveColumn> columns(static_cast<std::size_t>(width));
+    const std::int64_t w = width, blocks = (n + block - 1) / block;
+    for (std::int64_t c = 0; c < w; ++c) {
+        const std::int64_t b0 = c * n / w / block;
+        // The last column also takes a last block shorter than the others.
+        const std::int64_t b1 = c == w - 1 ? blocks : std::max(b0 + 1, (c + 1) * n / w / block);
+        int low = INT_MAX, high = INT_MIN;
+        for (std::int64_t b = b0; b < b1; ++b) {
+            low = std::min(low, lowAt(b));
+            high = std::max(high, highAt(b));
+        }
+        columns[static_cast<std::size_t>(c)] = {static_cast<float>(low) * scale,
+                                                static_cast<float>(high) * scale};
+    }
+    return columns;
 }
 
 // A pitch curve's value that holds a pitch: positive and finite.
@@ -93,15 +169,19 @@ PlotModel::PlotModel(const SampleView& samples, double length, const TimeCurve& 
     const std::int64_t n = sampleCount;
     if (n > 0) {
         blockSize = static_cast<int>(std::max<std::int64_t>(1, (n + kMaxBlocks - 1) / kMaxBlocks));
-        const std::int64_t blocks = (n + blockSize - 1) / blockSize;
-        blockLow.resize(static_cast<std::size_t>(blocks));
-        blockHigh.resize(static_cast<std::size_t>(blocks));
-        if (samples.bytesPerSample == 1) {
-            scale = 1.0f / 127.0f;
-            Summarise<1>(samples.data, n, blockSize, blockLow, blockHigh);
+        bytesPerSample = samples.bytesPerSample == 1 ? 1 : 2;
+        scale = bytesPerSample == 1 ? 1.0f / 127.0f : 1.0f / 32767.0f;
+        if (blockSize == 1) {
+            // A short sound is its own summary: its samples, copied as they are.
+            sampleBytes.assign(samples.data, samples.data + n * bytesPerSample);
         } else {
-            scale = 1.0f / 32767.0f;
-            Summarise<2>(samples.data, n, blockSize, blockLow, blockHigh);
+            const std::int64_t blocks = (n + blockSize - 1) / blockSize;
+            blockLow.resize(static_cast<std::size_t>(blocks));
+            blockHigh.resize(static_cast<std::size_t>(blocks));
+            if (bytesPerSample == 1)
+                Summarise<1>(samples.data, n, blockSize, blockLow, blockHigh);
+            else
+                Summarise<2>(samples.data, n, blockSize, blockLow, blockHigh);
         }
     }
 
@@ -126,25 +206,22 @@ PlotModel::PlotModel(const SampleView& samples, double length, const TimeCurve& 
 }
 
 std::vector<WaveColumn> PlotModel::Columns(int width) const {
-    std::vector<WaveColumn> columns;
     if (sampleCount <= 0 || width < 1)
-        return columns;
-    columns.resize(static_cast<std::size_t>(width));
-    const std::int64_t n = sampleCount, w = width, block = blockSize;
-    for (std::int64_t c = 0; c < w; ++c) {
-        // Entries go to the column that holds their first sample; a column inside one entry
-        // shows that entry.
-        const std::int64_t b0 = c * n / w / block;
-        const std::int64_t b1 = std::max(b0 + 1, (c + 1) * n / w / block);
-        int low = INT_MAX, high = INT_MIN;
-        for (std::int64_t b = b0; b < b1; ++b) {
-            low = std::min<int>(low, blockLow[static_cast<std::size_t>(b)]);
-            high = std::max<int>(high, blockHigh[static_cast<std::size_t>(b)]);
-        }
-        columns[static_cast<std::size_t>(c)] = {static_cast<float>(low) * scale,
-                                                static_cast<float>(high) * scale};
+        return {};
+    const std::int64_t n = sampleCount;
+    if (blockSize > 1) {
+        return ColumnsOf(
+            n, width, blockSize, scale,
+            [this](std::int64_t b) { return int{blockLow[static_cast<std::size_t>(b)]}; },
+            [this](std::int64_t b) { return int{blockHigh[static_cast<std::size_t>(b)]}; });
     }
-    return columns;
+    const std::uint8_t* data = sampleBytes.data();
+    if (bytesPerSample == 1) {
+        auto at = [data](std::int64_t i) { return SampleAt<1>(data, i); };
+        return ColumnsOf(n, width, 1, scale, at, at);
+    }
+    auto at = [data](std::int64_t i) { return SampleAt<2>(data, i); };
+    return ColumnsOf(n, width, 1, scale, at, at);
 }
 
 std::vector<double> PlotModel::AmplitudeColumns(int width) const {

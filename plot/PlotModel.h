@@ -84,7 +84,11 @@ private:
     int sampleRate = 0;
     double lengthSeconds = 0.0;
     int blockSize = 1;
+    int bytesPerSample = 2;
     float scale = 1.0f;  // one step of the stored samples in full scale
+    // One entry a sample: the image's sample bytes as they are. More: each block's lowest and
+    // highest sample, in steps of the stored samples.
+    std::vector<std::uint8_t> sampleBytes;
     std::vector<std::int16_t> blockLow, blockHigh;
     std::vector<double> amplitudePoints, pitchPoints;
     double pitchLowHz = 100.0, pitchHighHz = 10000.0;

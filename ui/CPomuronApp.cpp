@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QLocale>
@@ -41,6 +42,25 @@ bool StandardOutputIsJournal() {
     return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == device && out.st_ino == inode;
 }
 
+// Sets the application's icon after the first paint of a window has been handed to the display,
+// then goes.
+class WindowIconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            // Posted: it runs after the paint in progress is flushed.
+            QTimer::singleShot(0, parent(), [] {
+                QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg")));
+            });
+            parent()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 // The resources are compiled into the static library: register them before the first icon.
@@ -76,9 +96,9 @@ CPomuronApp::CPomuronApp(int& argc, char** argv, std::optional<UiLanguage::Langu
                                  : "pomuron: the English translation (pomuron_en.qm) is not installed; "
                                    "the window stays in Japanese\n");
     }
-    // The window's icon is an SVG file, read and drawn when set: set it once the event loop runs,
-    // after the window has been mapped, so that it does not hold up its first appearance.
-    QTimer::singleShot(0, this, [] { setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg"))); });
+    // The window's icon is an SVG file, read and drawn when set: set it once the window has been
+    // drawn, so that it holds up neither its first appearance nor its first content.
+    installEventFilter(new WindowIconAfterFirstPaint(this));
 }
 
 CPomuronApp::~CPomuronApp() {

@@ -123,6 +123,43 @@ TEST(PlotModel, AOneSampleClickSurvivesALongImage) {
     }
 }
 
+// Blocks longer than a vector's lanes: a click shows in its column whether it falls in the
+// block's first samples, its remainder or the last, shorter block; at either end of the scale.
+TEST(PlotModel, AClickShowsWhereverItFallsInABlock) {
+    constexpr int kCount = 2000000;  // blocks of 31 samples, 200 columns of 10000
+    struct Case {
+        const char* name;
+        int bytes;
+        int position;
+        int value;
+        float shown;
+    };
+    const Case cases[] = {
+        {"16-bit, early in its block, lowest", 2, 1234550, -32768, -32768 / 32767.0f},
+        {"16-bit, late in its block, highest", 2, 1234567, 32767, 1.0f},
+        {"16-bit, the last sample", 2, kCount - 1, -20000, -20000 / 32767.0f},
+        {"8-bit, early in its block, lowest", 1, 1234550, 0, -1.0f},
+        {"8-bit, late in its block, highest", 1, 1234567, 255, 128 / 127.0f},
+        {"8-bit, the last sample", 1, kCount - 1, 200, 73 / 127.0f},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> values(kCount, c.bytes == 1 ? 127 : 0);
+        values[static_cast<std::size_t>(c.position)] = c.value;
+        const std::vector<std::uint8_t> bytes = Samples(values, c.bytes);
+        const PlotModel model = ModelOf(bytes, c.bytes);
+        ASSERT_EQ(model.BlockSize(), 31) << c.name;
+        const std::vector<WaveColumn> columns = model.Columns(200);
+        for (int col = 0; col < 200; ++col) {
+            const WaveColumn& column = columns[static_cast<std::size_t>(col)];
+            const bool here = col == c.position / 10000;
+            EXPECT_FLOAT_EQ(column.low, here ? std::min(c.shown, 0.0f) : 0.0f)
+                << c.name << ", column " << col;
+            EXPECT_FLOAT_EQ(column.high, here ? std::max(c.shown, 0.0f) : 0.0f)
+                << c.name << ", column " << col;
+        }
+    }
+}
+
 // Every kana code is a mark at i / n, labelled as typed; っ, ー and ん have their own share and
 // a yoon pair is one.
 TEST(KanaMarks, StartsAndLabels) {

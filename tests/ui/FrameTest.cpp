@@ -99,6 +99,13 @@ class FrameTest : public QObject {
 private slots:
     void init() { QVERIFY(Start()); }
 
+    // The window's icon is read after its first paint, and then the window has it.
+    void windowHasItsIconOnceDrawn() {
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(!Frame().windowIcon().isNull());
+        QVERIFY(!Frame().windowIcon().pixmap(QSize(32, 32)).isNull());
+    }
+
     void menusHoldTheirItemsAndPrompts_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
