@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -86,8 +87,8 @@ QList<MenuSpec> Menus() {
     using C = CommandId;
     return {{QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
              {C::FileNew, C::FileOpen, C::FileOpenLink, C::FileSave, C::FileSaveAs, kSeparator, C::SetOpen,
-              C::SetSave, C::SetSaveAs, kSeparator, C::SamplesMenu, kSeparator, C::FileMru1, kSeparator,
-              C::AppExit}},
+              C::SetSave, C::SetSaveAs, C::SetExportAll, kSeparator, C::SamplesMenu, kSeparator, C::FileMru1,
+              kSeparator, C::AppExit}},
             {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
              {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll, kSeparator,
               C::EditCopyLink}},
@@ -390,6 +391,10 @@ void CMainFrame::ConnectCommands() {
     });
     on(CommandId::SetSave, soundSet, &SoundSetPanel::Save);
     on(CommandId::SetSaveAs, soundSet, &SoundSetPanel::SaveAs);
+    on(CommandId::SetExportAll, soundSet, &SoundSetPanel::ExportAll);
+    // The list's own menu: the set's commands that need no current row.
+    soundSet->List()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    soundSet->List()->addActions({Action(CommandId::SetAdd), Action(CommandId::SetExportAll)});
     on(CommandId::SetAdd, this, [this] { AddToSet(0); });
     on(CommandId::SetVary, this, [this] {
         const int count = services.AskCount(this, Translated(SpecOf(CommandId::SetVary).tip),
