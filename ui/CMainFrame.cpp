@@ -749,6 +749,13 @@ void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
         AnswerCopy(event);
 }
 
+bool CMainFrame::OpenSet(const QString& path) {
+    if (!soundSet->Open(path))
+        return false;
+    Action(CommandId::ViewSoundSet)->setChecked(true);
+    return true;
+}
+
 void CMainFrame::dropEvent(QDropEvent* event) {
     // One document at a time: the first file dropped is opened.
     for (const QUrl& url : event->mimeData()->urls()) {
@@ -761,12 +768,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         QString path = url.toLocalFile();
         if (path.endsWith(QStringLiteral(".pmrset"), Qt::CaseInsensitive)) {
             QMetaObject::invokeMethod(
-                soundSet,
-                [this, path] {
-                    if (soundSet->Open(path))
-                        Action(CommandId::ViewSoundSet)->setChecked(true);
-                },
-                Qt::QueuedConnection);
+                soundSet, [this, path] { OpenSet(path); }, Qt::QueuedConnection);
             return;
         }
         QMetaObject::invokeMethod(

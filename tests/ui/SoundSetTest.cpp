@@ -304,6 +304,24 @@ private slots:
                      qPrintable(name));
     }
 
+    // A set named on the command line opens as the set, shown, beside a new document; one that
+    // cannot be read stops the start, said.
+    void aSetOnTheCommandLineOpensAsTheSet() {
+        const QString file = TempPath(QStringLiteral("start.PMRSET"));
+        QVERIFY(WriteBytes(file, Utf8("hit\tどかっ.1P70S5\n").toUtf8()));
+        QVERIFY(Start({file}));
+        QCOMPARE(Names(), QStringList{QStringLiteral("hit")});
+        QCOMPARE(Panel().Path(), file);
+        QVERIFY(Panel().isVisibleTo(&Frame()));
+        QVERIFY(Doc().GetPathName().empty());
+        QCOMPARE(TextBox().text(), QString());
+
+        QVERIFY(!Start({TempPath(QStringLiteral("missing.pmrset"))}));
+        QCOMPARE(Services().messages.size(), 1);
+        QVERIFY2(Services().LastMessage().contains(QStringLiteral("missing.pmrset")),
+                 qPrintable(Services().LastMessage()));
+    }
+
     void quitAsksAboutAChangedSet() {
         AddWord("ぽん");
         Services().answers = {UiServices::Answer::Cancel};
