@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
+#include <QtEndian>
 #include <thread>
 
 #include "CMainFrame.h"
@@ -22,6 +23,7 @@
 #include "DocumentFlow.h"
 #include "KanaEdit.h"
 #include "PlaybackJob.h"
+#include "SoundLevel.h"
 #include "SoundSetPanel.h"
 #include "UiTestSupport.h"
 #include "WaveBuffer.h"
@@ -259,6 +261,41 @@ private slots:
         QCOMPARE(ReadBytes(blocked + QStringLiteral("/_jump.wav")), rendered[2]);
         QCOMPARE(FilesIn(blocked).size(), 3);  // no temporary stays behind
         QCOMPARE(Services().unexpectedQuestions, 0);
+    }
+
+    // Levelled, each file comes to the loudness asked for; one that would clip stays quieter, said.
+    void exportAllLevelsToOneLoudness() {
+        const QString file = TempPath(QStringLiteral("level.pmrset"));
+        QVERIFY(WriteBytes(file, Utf8("hit\tどかっ.1P70S5\nstep\tたっ.1L40S2\n").toUtf8()));
+        QVERIFY(Panel().Open(file));
+        const struct {
+            double target;
+            bool reached;
+        } cases[] = {{-30, true}, {-1, false}};
+        for (const auto& c : cases) {
+            const QString folder = TempPath(QStringLiteral("export-level%1").arg(c.target));
+            Services().exportAnswers = {{folder, UiServices::ExportChoice::Format::Wave, true, c.target}};
+            Frame().Action(CommandId::SetExportAll)->trigger();
+            const QString summary = Services().LastMessage();
+            QCOMPARE(WrittenCount(summary), 2);
+            QCOMPARE(summary.contains(Utf8("小さくしてあります")), !c.reached);
+            for (const char* name : {"hit.wav", "step.wav"}) {
+                const QByteArray bytes = ReadBytes(folder + QLatin1Char('/') + QLatin1String(name));
+                QVERIFY(bytes.size() > WaveBuffer::kHeaderSize);
+                PcmSamples pcm;
+                pcm.data = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + WaveBuffer::kHeaderSize;
+                pcm.bitsPerSample = std::uint8_t(bytes[34]);
+                pcm.rateHz = qFromLittleEndian<qint32>(bytes.constData() + 24);
+                pcm.sampleCount =
+                    std::size_t(bytes.size() - WaveBuffer::kHeaderSize) / std::size_t(pcm.bitsPerSample / 8);
+                SoundLevel level;
+                QVERIFY(!MeasureLevel(pcm, level));
+                if (c.reached)
+                    QVERIFY2(std::abs(level.loudnessLufs - c.target) < 0.5, name);
+                else
+                    QVERIFY2(level.loudnessLufs < c.target && level.peakDbfs <= 0, name);
+            }
+        }
     }
 
     // Two names that come to one file refuse the whole export before any file or folder is made.
