@@ -15,6 +15,7 @@
 #include "CliSupport.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
+#include "SoundFile.h"
 
 namespace cli {
 
@@ -89,19 +90,6 @@ Failure BatchOptions::MakeFolder() const {
     if (!std::filesystem::is_directory(*outDir))
         return {Failure::What::Create, ec ? ec.value() : EEXIST, *outDir};
     return {};
-}
-
-std::string SafeFileName(const std::string& utf8) {
-    std::string name;
-    for (char c : utf8) {
-        auto byte = static_cast<unsigned char>(c);
-        bool unsafe =
-            byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
-        name.push_back(unsafe ? '_' : c);
-    }
-    if (!name.empty() && name[0] == '.')
-        name[0] = '_';
-    return name;
 }
 
 Failure NameOutputs(const std::vector<SoundOptions::Source>& sources, const std::string& nameTemplate,

@@ -33,10 +33,6 @@ struct BatchOptions {
 // The option lines of a usage text.
 const char* BatchHelp();
 
-// A file name for a text: characters that are unsafe in file names (/, \, : * ? " < > |,
-// control characters) become '_', and so does a leading dot.
-std::string SafeFileName(const std::string& utf8);
-
 // The output paths in folder, one per source, from the name template: "{name}" is the
 // document's file name without its extension or the safe form of the text (of the document's
 // text for "--doc -"), "{index}" the source's position from 1. extension (".wav") is added

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "AtomicFile.h"
 #include "SoundLevel.h"
@@ -51,4 +52,17 @@ Failure LevelImage(const WaveBuffer& wave, double targetLufs, std::vector<std::u
     ApplyGain(pcm, gainDb, samples);
     std::copy(samples.begin(), samples.end(), levelled.begin() + WaveBuffer::kHeaderSize);
     return {};
+}
+
+std::string SafeFileName(const std::string& utf8) {
+    std::string name;
+    for (char c : utf8) {
+        auto byte = static_cast<unsigned char>(c);
+        bool unsafe =
+            byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        name.push_back(unsafe ? '_' : c);
+    }
+    if (!name.empty() && name[0] == '.')
+        name[0] = '_';
+    return name;
 }

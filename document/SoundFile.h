@@ -37,3 +37,8 @@ struct Levelling {
 // a pad byte) as rendered. A Sound failure when the sound cannot be measured.
 Failure LevelImage(const WaveBuffer& wave, double targetLufs, std::vector<std::uint8_t>& levelled,
                    Levelling& outcome);
+
+// A file name for a text, the same for the tool's and the window's many files: characters that are
+// unsafe in file names (/, \, : * ? " < > |, control characters) become '_', and so does a leading
+// dot.
+std::string SafeFileName(const std::string& utf8);

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -86,8 +87,8 @@ QList<MenuSpec> Menus() {
     using C = CommandId;
     return {{QT_TRANSLATE_NOOP("CMainFrame", "ﾌｧｲﾙ(&F)"),
              {C::FileNew, C::FileOpen, C::FileOpenLink, C::FileSave, C::FileSaveAs, kSeparator, C::SetOpen,
-              C::SetSave, C::SetSaveAs, kSeparator, C::SamplesMenu, kSeparator, C::FileMru1, kSeparator,
-              C::AppExit}},
+              C::SetSave, C::SetSaveAs, C::SetExportAll, kSeparator, C::SamplesMenu, kSeparator, C::FileMru1,
+              kSeparator, C::AppExit}},
             {QT_TRANSLATE_NOOP("CMainFrame", "ﾃｷｽﾄ編集(&E)"),
              {C::EditUndo, kSeparator, C::EditCut, C::EditCopy, C::EditPaste, C::SelectAll, kSeparator,
               C::EditCopyLink}},
@@ -390,6 +391,10 @@ void CMainFrame::ConnectCommands() {
     });
     on(CommandId::SetSave, soundSet, &SoundSetPanel::Save);
     on(CommandId::SetSaveAs, soundSet, &SoundSetPanel::SaveAs);
+    on(CommandId::SetExportAll, soundSet, &SoundSetPanel::ExportAll);
+    // The list's own menu: the set's commands that need no current row.
+    soundSet->List()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    soundSet->List()->addActions({Action(CommandId::SetAdd), Action(CommandId::SetExportAll)});
     on(CommandId::SetAdd, this, [this] { AddToSet(0); });
     on(CommandId::SetVary, this, [this] {
         const int count = services.AskCount(this, Translated(SpecOf(CommandId::SetVary).tip),
@@ -744,6 +749,13 @@ void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
         AnswerCopy(event);
 }
 
+bool CMainFrame::OpenSet(const QString& path) {
+    if (!soundSet->Open(path))
+        return false;
+    Action(CommandId::ViewSoundSet)->setChecked(true);
+    return true;
+}
+
 void CMainFrame::dropEvent(QDropEvent* event) {
     // One document at a time: the first file dropped is opened.
     for (const QUrl& url : event->mimeData()->urls()) {
@@ -756,12 +768,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         QString path = url.toLocalFile();
         if (path.endsWith(QStringLiteral(".pmrset"), Qt::CaseInsensitive)) {
             QMetaObject::invokeMethod(
-                soundSet,
-                [this, path] {
-                    if (soundSet->Open(path))
-                        Action(CommandId::ViewSoundSet)->setChecked(true);
-                },
-                Qt::QueuedConnection);
+                soundSet, [this, path] { OpenSet(path); }, Qt::QueuedConnection);
             return;
         }
         QMetaObject::invokeMethod(

@@ -38,6 +38,9 @@ public:
     HelpManual& Manual() const { return *manual; }
     SoundExplorer& Explorer() const { return *explorer; }
     SoundSetPanel* SetPanel() const { return soundSet; }
+    // A set file into the set panel, shown (after the set's save question); false when it was not
+    // opened (said in a message) or the question was cancelled.
+    bool OpenSet(const QString& path);
     // The File menu's サンプル submenu (one submenu a group, filled when it first opens).
     QMenu* SamplesMenu() const { return samplesMenu; }
     // Where サンプル finds the examples (DefaultExampleFolders at first); before it first opens.

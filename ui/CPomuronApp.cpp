@@ -151,8 +151,15 @@ bool CPomuronApp::InitInstance(const QByteArrayList& arguments) {
     connect(frame.get(), &CMainFrame::LanguageRequested, this, &CPomuronApp::SetLanguage);
     frame->ShowLanguage(language->Current());
 
-    if (file.isEmpty()) {
+    // A sound set opens beside a new document, as a document does: a set that cannot be read ends
+    // the start, said in a message.
+    const bool isSet = file.toLower().endsWith(".pmrset");
+    if (file.isEmpty() || isSet) {
         frame->Flow().New();
+        if (isSet && !frame->OpenSet(QFile::decodeName(file))) {
+            ExitInstance();
+            return false;
+        }
     } else if (frame->Flow().Open(file) != DocumentFlow::OpenResult::Opened) {
         ExitInstance();
         return false;

@@ -46,12 +46,19 @@ public:
     void MoveCurrent(int by);
     void OpenCurrent();
     void PlayCurrent();
+    // 「すべて書き出す」: every sound of the set into a file of its own, in a folder and format the
+    // user chooses, on worker threads behind a progress dialog that can cancel; the outcome said
+    // in one message. False when nothing was written for a name clash, a cancelled question or
+    // an empty set; otherwise true, some files failing or not.
+    bool ExportAll();
     void RetranslateUi();
 
 signals:
     // An entry to open into the form, as a link is opened.
     void OpenRequested(const QString& link);
     void ModifiedChanged(bool modified);
+    // While exporting: how many sounds are done (written or failed), each time one more is.
+    void ExportProgressed(int done, int total);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

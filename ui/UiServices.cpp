@@ -1,15 +1,23 @@
 #include "UiServices.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "UrlOpener.h"
 
@@ -116,4 +124,66 @@ QString UiServices::AskText(QWidget* owner, const QString& caption, const QStrin
     bool ok = false;
     const QString text = QInputDialog::getText(owner, caption, label, QLineEdit::Normal, QString(), &ok);
     return ok ? text : QString();
+}
+
+bool UiServices::AskExport(QWidget* owner, const QString& caption, ExportChoice& choice) {
+    auto text = [](const char* source) { return QCoreApplication::translate("UiServices", source); };
+    QDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    auto* form = new QFormLayout;
+    auto* folder = new QLineEdit(choice.folder);
+    auto* browse = new QPushButton(text(QT_TRANSLATE_NOOP("UiServices", "参照(&B)...")));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folder, 1);
+    folderRow->addWidget(browse);
+    form->addRow(text(QT_TRANSLATE_NOOP("UiServices", "書き出す先のﾌｫﾙﾀﾞ(&F):")), folderRow);
+    auto* format = new QComboBox;
+    // The formats' own names, the same in every language; in the order of ExportChoice::Format.
+    format->addItems(
+        {QStringLiteral("WAV (.wav)"), QStringLiteral("FLAC (.flac)"), QStringLiteral("Ogg Vorbis (.ogg)")});
+    format->setCurrentIndex(int(choice.format));
+    form->addRow(text(QT_TRANSLATE_NOOP("UiServices", "形式(&M):")), format);
+    auto* level = new QCheckBox(text(QT_TRANSLATE_NOOP("UiServices", "ラウドネスをそろえる(&L)")));
+    level->setChecked(choice.level);
+    auto* target = new QDoubleSpinBox;
+    target->setRange(-60, -1);
+    target->setDecimals(1);
+    target->setSuffix(QStringLiteral(" LUFS"));
+    target->setValue(choice.targetLufs);
+    target->setEnabled(choice.level);
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(level);
+    levelRow->addWidget(target, 1);
+    form->addRow(levelRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(text(QT_TRANSLATE_NOOP("UiServices", "書き出す")));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(text(QT_TRANSLATE_NOOP("UiServices", "キャンセル(&C)")));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    auto chosen = [folder, buttons] {
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(!folder->text().trimmed().isEmpty());
+    };
+    chosen();
+    QObject::connect(folder, &QLineEdit::textChanged, &dialog, chosen);
+    QObject::connect(level, &QCheckBox::toggled, target, &QWidget::setEnabled);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder, text] {
+        QFileDialog chooser(&dialog, text(QT_TRANSLATE_NOOP("UiServices", "書き出す先のﾌｫﾙﾀﾞ")),
+                            folder->text());
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setFileMode(QFileDialog::Directory);
+        chooser.setOption(QFileDialog::ShowDirsOnly);
+        if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+            folder->setText(chooser.selectedFiles().constFirst());
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice.folder = folder->text().trimmed();
+    choice.format = ExportChoice::Format(format->currentIndex());
+    choice.level = level->isChecked();
+    choice.targetLufs = target->value();
+    return true;
 }

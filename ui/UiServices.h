@@ -24,6 +24,16 @@ public:
         QString defaultSuffix;  // appended when the chosen name has none
     };
 
+    // Where and how many sounds are written at once: a folder, a format and, when level is set,
+    // the loudness every file is brought to.
+    struct ExportChoice {
+        enum class Format { Wave, Flac, Vorbis };
+        QString folder;
+        Format format = Format::Wave;
+        bool level = false;
+        double targetLufs = -16;
+    };
+
     virtual ~UiServices() = default;
 
     virtual Answer Message(QWidget* owner, const QString& caption, const QString& message, Buttons buttons,
@@ -36,6 +46,9 @@ public:
     // A whole number from low to high that the user chooses, value at first; 0 when cancelled.
     virtual int AskCount(QWidget* owner, const QString& caption, const QString& label, int value, int low,
                          int high);
+    // The folder, format and levelling of an export, choice as offered at first; false when the
+    // user cancelled.
+    virtual bool AskExport(QWidget* owner, const QString& caption, ExportChoice& choice);
     // Hands a local file to the desktop's default program for it. done tells whether that worked,
     // later (once the opener has ended) or at once; not at all once context has been destroyed.
     virtual void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool opened)> done);

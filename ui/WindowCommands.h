@@ -52,6 +52,7 @@ enum class CommandId : int {
     SetSaveAs = 32802,
     ViewSoundSet = 32803,
     SetVary = 32804,
+    SetExportAll = 32805,
 };
 
 // The texts are Japanese, the program's own language; Translated gives them in the window's

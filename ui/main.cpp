@@ -69,8 +69,9 @@ int ReadOptions(int argc, char** argv, std::optional<UiLanguage::Language>& lang
         QStringLiteral("write the trace lines also when standard output is the systemd "
                        "journal (a terminal, a pipe or a file always has them)"));
     parser.addOptions({help, version, lang, trace});
-    parser.addPositionalArgument(QStringLiteral("FILE.pmr"), QStringLiteral("the document to open"),
-                                 QStringLiteral("[FILE.pmr]"));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("the document (.pmr) or sound set (.pmrset) to open"),
+                                 QStringLiteral("[FILE.pmr | FILE.pmrset]"));
     parser.parse(args);  // Qt's own options are unknown here: they are not errors
     if (parser.isSet(help)) {
         QString text = parser.helpText();

@@ -18,6 +18,7 @@
 #include "CliSupport.h"
 #include "DocumentFile.h"
 #include "KanaText.h"
+#include "SoundFile.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -177,7 +178,7 @@ TEST(CliBatchNames, UnsafeCharactersAreReplaced) {
         {".hidden", "_hidden"},   {"tab\there", "tab_here"}, {"..", "_."},         {"ーか", "ーか"},
     };
     for (auto [text, name] : cases)
-        EXPECT_EQ(cli::SafeFileName(text), name) << text;
+        EXPECT_EQ(SafeFileName(text), name) << text;
 }
 
 TEST_F(CliBatch, ADocumentFromStandardInputIsNamedAfterItsText) {

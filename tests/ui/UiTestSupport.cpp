@@ -34,6 +34,7 @@ void FakeServices::Reset() {
     openAnswers.clear();
     textQuestions.clear();
     textAnswers.clear();
+    exportAnswers.clear();
     openedUrls.clear();
     openUrlResult = true;
     realOpener = false;
@@ -71,6 +72,16 @@ QString FakeServices::AskText(QWidget*, const QString& caption, const QString&) 
 int FakeServices::AskCount(QWidget*, const QString& caption, const QString&, int value, int, int) {
     textQuestions.append(caption);
     return countAnswers.isEmpty() ? value : countAnswers.takeFirst();
+}
+
+bool FakeServices::AskExport(QWidget*, const QString& caption, ExportChoice& choice) {
+    textQuestions.append(caption);
+    if (exportAnswers.isEmpty()) {
+        ++unexpectedQuestions;
+        return false;
+    }
+    choice = exportAnswers.takeFirst();
+    return true;
 }
 
 void FakeServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) {

@@ -44,6 +44,7 @@ public:
     QStringList textQuestions;  // the captions of the texts asked for
     QStringList textAnswers;
     QList<int> countAnswers;  // none left: the value offered is taken
+    QList<ExportChoice> exportAnswers;
     QList<QUrl> openedUrls;
     bool openUrlResult = true;
     // Open with the desktop's real opener (found on PATH) instead of answering openUrlResult.
@@ -61,6 +62,7 @@ public:
     QString AskText(QWidget* owner, const QString& caption, const QString& label) override;
     int AskCount(QWidget* owner, const QString& caption, const QString& label, int value, int low,
                  int high) override;
+    bool AskExport(QWidget* owner, const QString& caption, ExportChoice& choice) override;
     void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool)> done) override;
 };
 

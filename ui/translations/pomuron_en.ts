@@ -281,6 +281,50 @@
         <source>セットに名前を付けて保存</source>
         <translation>Save Set As</translation>
     </message>
+    <message>
+        <source>書き出す音がありません。先に音をセットに加えてください。</source>
+        <translation>There are no sounds to export. Add sounds to the set first.</translation>
+    </message>
+    <message>
+        <source>「%1」と「%2」はどちらも %3 に書き出されます。どちらかの名前を変えてください。何も書き出していません。</source>
+        <translation>“%1” and “%2” would both be written to %3. Rename one of them. Nothing was exported.</translation>
+    </message>
+    <message>
+        <source>ﾌｫﾙﾀﾞ %1 を作れません。何も書き出していません。</source>
+        <translation>Cannot create the folder %1. Nothing was exported.</translation>
+    </message>
+    <message>
+        <source>効果音セットを書き出しています...</source>
+        <translation>Exporting the sound set...</translation>
+    </message>
+    <message>
+        <source>%1 個の音のうち %2 個をﾌｧｲﾙにして %3 に書き出しました。</source>
+        <translation>%2 of %1 sounds were exported to %3.</translation>
+    </message>
+    <message>
+        <source>途中で取り消したので、残りの音は書き出していません。</source>
+        <translation>The export was canceled; the remaining sounds were not exported.</translation>
+    </message>
+    <message>
+        <source>書き出せなかった音:</source>
+        <translation>Sounds not exported:</translation>
+    </message>
+    <message>
+        <source>%1 個の音は、音割れしないように目標のラウドネスより小さくしてあります。</source>
+        <translation>%1 sounds were kept below the target loudness so that they do not clip.</translation>
+    </message>
+    <message>
+        <source>すべて書き出す</source>
+        <translation>Export All</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>「%1」(%2): %3</source>
+        <translation>“%1” (%2): %3</translation>
+    </message>
 </context>
 <context>
     <name>StatusPanes</name>
@@ -302,6 +346,30 @@
     <message>
         <source>キャンセル(&amp;C)</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>参照(&amp;B)...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>書き出す先のﾌｫﾙﾀﾞ(&amp;F):</source>
+        <translation>&amp;Folder:</translation>
+    </message>
+    <message>
+        <source>形式(&amp;M):</source>
+        <translation>For&amp;mat:</translation>
+    </message>
+    <message>
+        <source>ラウドネスをそろえる(&amp;L)</source>
+        <translation>&amp;Level to Loudness</translation>
+    </message>
+    <message>
+        <source>書き出す</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>書き出す先のﾌｫﾙﾀﾞ</source>
+        <translation>Export Folder</translation>
     </message>
 </context>
 <context>
@@ -718,6 +786,18 @@
     <message>
         <source>ゆらしてセットに追加</source>
         <translation>Add variations to set</translation>
+    </message>
+    <message>
+        <source>すべて書き出す(&amp;R)...</source>
+        <translation>Expo&amp;rt All...</translation>
+    </message>
+    <message>
+        <source>効果音セットの音をすべて、1 つずつﾌｧｲﾙに書き出す</source>
+        <translation>Export every sound of the sound set, each into a file of its own</translation>
+    </message>
+    <message>
+        <source>すべて書き出す</source>
+        <translation>Export all</translation>
     </message>
 </context>
 <context>
