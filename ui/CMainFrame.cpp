@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -274,6 +275,20 @@ QSize CMainFrame::SmallestSize() const {
 
 CMainFrame::~CMainFrame() = default;
 
+void CMainFrame::MoveToPane(int step) {
+    QList<QWidget*> panes{view->TextBox()};
+    if (waveformPanel->isVisible())
+        panes << waveformPanel;
+    if (soundSet->isVisible())
+        panes << soundSet->List();
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < panes.size(); ++i)
+        if (focus && (panes[i] == focus || panes[i]->isAncestorOf(focus)))
+            at = i;
+    panes[(at + step + panes.size()) % panes.size()]->setFocus(Qt::ShortcutFocusReason);
+}
+
 void CMainFrame::CreateActions() {
     for (const CommandSpec& spec : AllSpecs()) {
         if (spec.id == CommandId::FileMru1 || spec.id == CommandId::SamplesMenu)
@@ -414,6 +429,8 @@ void CMainFrame::ConnectCommands() {
             setToggle->setChecked(!soundSet->isHidden());
     });
     on(CommandId::Help, manual, &HelpManual::Open);
+    on(CommandId::NextPane, this, [this] { MoveToPane(1); });
+    on(CommandId::PrevPane, this, [this] { MoveToPane(-1); });
 
     SoundCommands* sound = &view->Sound();
     on(CommandId::Play, sound, &SoundCommands::Play);

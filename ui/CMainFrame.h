@@ -106,6 +106,8 @@ private:
     // 「セットに追加」: the sound being heard, with its link, named after its word; with variations,
     // 「ゆらしてセットに追加」: that many variations of it instead.
     void AddToSet(int variations);
+    // F6 and Shift+F6: the focus to the next or previous shown pane (the form, the waveform, the set).
+    void MoveToPane(int step);
 
     CPomuronDoc& doc;
     UiServices& services;

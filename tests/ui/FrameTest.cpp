@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,9 +44,11 @@
 #include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "CWaveformPanel.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
 #include "KeyLockState.h"
+#include "SoundSetPanel.h"
 #include "Trace.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
@@ -373,6 +376,38 @@ private slots:
             QVERIFY2(!image.isNull(), name);
             QVERIFY2(Drawn(image), name);
         }
+    }
+
+    // F6 and Shift+F6 move the focus round the panes that show: the form's text box, the
+    // waveform, the set's list; from anywhere in the form the next pane is the waveform.
+    void f6MovesTheFocusRoundTheShownPanes() {
+        QAction* setShown = Frame().Action(CommandId::ViewSoundSet);
+        const bool setWas = setShown->isChecked();
+        const auto restore = qScopeGuard([&] { setShown->setChecked(setWas); });
+        QVERIFY(Frame().Action(CommandId::ViewWaveform)->isChecked());
+        QWidget* text = Frame().View()->TextBox();
+        QWidget* panel = Frame().WaveformPanel();
+        QWidget* list = Frame().SetPanel()->List();
+        const struct {
+            bool setShown;
+            Qt::KeyboardModifiers modifiers;
+            std::vector<QWidget*> visited;
+        } rows[] = {{false, Qt::NoModifier, {panel, text, panel}},
+                    {false, Qt::ShiftModifier, {panel, text}},
+                    {true, Qt::NoModifier, {panel, list, text}},
+                    {true, Qt::ShiftModifier, {list, panel, text}}};
+        for (const auto& row : rows) {
+            setShown->setChecked(row.setShown);
+            text->setFocus();
+            QTRY_VERIFY(text->hasFocus());
+            for (QWidget* next : row.visited) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, row.modifiers);
+                QTRY_VERIFY(next->hasFocus());
+            }
+        }
+        Frame().View()->findChild<QSlider*>()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QTRY_VERIFY(panel->hasFocus());
     }
 
     // すぐに再生する has an image, ローマ字入力 none: in the menu both show the same check box,
