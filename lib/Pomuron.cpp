@@ -144,12 +144,17 @@ pomuron_status RenderInto(RenderParams params, pomuron_watch* watch, pomuron_sou
     return POMURON_OK;
 }
 
-pomuron_status Render(const pomuron_settings* given, pomuron_sound** out) {
-    pomuron_settings s;
+// The caller's settings read (ReadSettings) and made into the record (BuildRecord).
+pomuron_status ReadRecord(const pomuron_settings* given, pomuron_settings& s, LibrarySettings& record) {
     if (pomuron_status status = ReadSettings(given, s))
         return status;
+    return BuildRecord(s, record);
+}
+
+pomuron_status Render(const pomuron_settings* given, pomuron_sound** out) {
+    pomuron_settings s;
     LibrarySettings record;
-    if (pomuron_status status = BuildRecord(s, record))
+    if (pomuron_status status = ReadRecord(given, s, record))
         return status;
     return RenderInto(MakeRenderParams(record.Settings(), s.seed), s.watch, out);
 }
@@ -461,10 +466,8 @@ pomuron_status pomuron_link(const pomuron_settings* settings, char* link, size_t
         return POMURON_INVALID_ARGUMENT;
     return Guarded([&] {
         pomuron_settings s;
-        if (pomuron_status status = ReadSettings(settings, s))
-            return status;
         LibrarySettings record;
-        if (pomuron_status status = BuildRecord(s, record))
+        if (pomuron_status status = ReadRecord(settings, s, record))
             return status;
         LinkError error;
         std::optional<std::string> made = FormatLink(record.Settings(), s.text, s.seed, error);
@@ -556,10 +559,8 @@ pomuron_status pomuron_vary(pomuron_ideas* ideas, const pomuron_settings* curren
         return POMURON_INVALID_ARGUMENT;
     return Guarded([&] {
         pomuron_settings s;
-        if (pomuron_status status = ReadSettings(current, s))
-            return status;
         LibrarySettings record;
-        if (pomuron_status status = BuildRecord(s, record))
+        if (pomuron_status status = ReadRecord(current, s, record))
             return status;
         const std::string given = s.text;  // before word, which may be current's text, is written
         const SynthSettings made = VarySound(record.Settings(), ideas->generator);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "Utf8.h"
+
 namespace {
 
 struct Entry {
@@ -66,27 +68,16 @@ constexpr Compact kCompact = MakeCompact();
 static_assert(kCompact.exact, "the table holds an entry that its compact form cannot tell");
 
 // The code point that starts at s[at] and its length; 0 for a byte sequence that is no
-// well-formed UTF-8 (overlong forms, surrogates and values above U+10FFFF included).
+// well-formed UTF-8 (the one rule, Utf8SequenceLength).
 int NextCodePoint(std::string_view s, std::size_t at, char32_t& c) {
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
-    const unsigned char lead = b(0);
-    int length = lead < 0x80                    ? 1
-                 : lead >= 0xC2 && lead <= 0xDF ? 2
-                 : lead >= 0xE0 && lead <= 0xEF ? 3
-                 : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                : 0;
-    if (length == 0 || at + static_cast<std::size_t>(length) > s.size())
+    const std::size_t length = Utf8SequenceLength(s, at);
+    if (length == 0)
         return 0;
+    const auto lead = static_cast<unsigned char>(s[at]);
     c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((b(static_cast<std::size_t>(i)) & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (b(static_cast<std::size_t>(i)) & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    return length;
+    for (std::size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+    return static_cast<int>(length);
 }
 
 }  // namespace

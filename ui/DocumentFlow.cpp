@@ -64,15 +64,7 @@ bool DocumentFlow::MaybeSave() {
         return true;
     QByteArray path = PathOf(doc.GetPathName());
     QString name = path.isEmpty() ? text::Tr(text::Untitled) : QDir::toNativeSeparators(Shown(path));
-    switch (services.Message(owner, text::Tr(text::AppTitle), text::Tr(text::SaveChanges).arg(name),
-                             UiServices::Buttons::YesNoCancel, UiServices::Icon::Warning)) {
-        case UiServices::Answer::Yes:
-            return Save();
-        case UiServices::Answer::No:
-            return true;
-        default:
-            return false;
-    }
+    return services.MaybeSave(owner, name, [this] { return Save(); });
 }
 
 bool DocumentFlow::New() {

@@ -462,15 +462,7 @@ bool SoundSetPanel::MaybeSave() {
         return true;
     const QString name =
         path.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "効果音セット")) : QFileInfo(path).fileName();
-    switch (services.Message(this, text::Tr(text::AppTitle), text::Tr(text::SaveChanges).arg(name),
-                             UiServices::Buttons::YesNoCancel, UiServices::Icon::Warning)) {
-        case UiServices::Answer::Yes:
-            return Save();
-        case UiServices::Answer::No:
-            return true;
-        default:
-            return false;
-    }
+    return services.MaybeSave(this, name, [this] { return Save(); });
 }
 
 bool SoundSetPanel::ExportAll() {

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "UrlOpener.h"
+#include "WindowTexts.h"
 
 namespace {
 
@@ -62,6 +63,18 @@ QString ShowFileDialog(QWidget* owner, const UiServices::FileDialog& d, QFileDia
 }
 
 }  // namespace
+
+bool UiServices::MaybeSave(QWidget* owner, const QString& name, const std::function<bool()>& save) {
+    switch (Message(owner, text::Tr(text::AppTitle), text::Tr(text::SaveChanges).arg(name),
+                    Buttons::YesNoCancel, Icon::Warning)) {
+        case Answer::Yes:
+            return save();
+        case Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
 
 UiServices::Answer UiServices::Message(QWidget* owner, const QString& caption, const QString& message,
                                        Buttons buttons, Icon icon) {

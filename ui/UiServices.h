@@ -52,4 +52,8 @@ public:
     // Hands a local file to the desktop's default program for it. done tells whether that worked,
     // later (once the opener has ended) or at once; not at all once context has been destroyed.
     virtual void OpenUrl(const QUrl& url, QObject* context, std::function<void(bool opened)> done);
+
+    // The question before changes to name would be lost: Yes saves through save, No goes on,
+    // Cancel stops. True when the caller may go on.
+    bool MaybeSave(QWidget* owner, const QString& name, const std::function<bool()>& save);
 };
