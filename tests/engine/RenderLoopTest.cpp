@@ -227,8 +227,14 @@ TEST(Render, CancelledWhileRendering) {
     int last = progress.load();
     EXPECT_GE(last, 2);
     EXPECT_LT(last, 99);
-    EXPECT_EQ(last,
-              static_cast<int>(static_cast<long long>(SamplesWritten(wave) - 1) * 100 / wave.SampleCount()));
+    // The percentage is stored before the first sample it counts; a cancel seen at that very
+    // sample leaves it one sample ahead of the last one written.
+    const auto percentOf = [&](int i) {
+        return static_cast<int>(static_cast<long long>(i) * 100 / wave.SampleCount());
+    };
+    const int written = SamplesWritten(wave);
+    EXPECT_TRUE(last == percentOf(written - 1) || last == percentOf(written))
+        << last << "% after " << written << " samples";
 }
 
 // The last stored value is (N - 1) * 100 / N: never 100, whatever the sample count.
