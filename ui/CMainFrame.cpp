@@ -28,7 +28,6 @@
 
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
-#include "CWaveformPanel.h"
 #include "Cp932.h"
 #include "DeferredIcon.h"
 #include "DocumentFlow.h"
@@ -45,6 +44,7 @@
 #include "SoundSetPanel.h"
 #include "StatusPanes.h"
 #include "UiServices.h"
+#include "WaveformPanel.h"
 #include "WindowPlacement.h"
 #include "WindowTexts.h"
 
@@ -150,7 +150,7 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* pare
     status = new StatusPanes(statusBar());  // its texts come with the others
 
     // The waveform under the form's controls, last in the tab order; the window grows by it.
-    waveformPanel = new CWaveformPanel;
+    waveformPanel = new ::WaveformPanel;
     waveformPanel->setObjectName(QStringLiteral("waveformPanel"));
     waveformPanel->SetJobSource([this] { return doc.GetCurrentJob(); });
     view->AddPanel(waveformPanel);

@@ -9,7 +9,7 @@
 
 class CPomuronDoc;
 class CPomuronView;
-class CWaveformPanel;
+class WaveformPanel;
 class DocumentFlow;
 class SoundExplorer;
 class SoundSetPanel;
@@ -33,7 +33,7 @@ public:
     ~CMainFrame() override;
 
     CPomuronView* View() const { return view; }
-    CWaveformPanel* WaveformPanel() const { return waveformPanel; }
+    ::WaveformPanel* WaveformPanel() const { return waveformPanel; }
     DocumentFlow& Flow() const { return *flow; }
     HelpManual& Manual() const { return *manual; }
     SoundExplorer& Explorer() const { return *explorer; }
@@ -112,7 +112,7 @@ private:
     CPomuronDoc& doc;
     UiServices& services;
     CPomuronView* view = nullptr;
-    CWaveformPanel* waveformPanel = nullptr;
+    ::WaveformPanel* waveformPanel = nullptr;
     FormScrollArea* scroller = nullptr;
     DocumentFlow* flow = nullptr;
     HelpManual* manual = nullptr;

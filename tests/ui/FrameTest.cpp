@@ -44,7 +44,6 @@
 #include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
-#include "CWaveformPanel.h"
 #include "HelpManual.h"
 #include "KanaEdit.h"
 #include "KeyLockState.h"
@@ -52,6 +51,7 @@
 #include "Trace.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
+#include "WaveformPanel.h"
 #include "WindowPlacement.h"
 #include "WindowTexts.h"
 

@@ -15,9 +15,9 @@
 #include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
-#include "CWaveformPanel.h"
 #include "KanaEdit.h"
 #include "SoundCommands.h"
+#include "WaveformPanel.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         QTest::qWait(50);
     }
     // Its picture, then a little of its sound, so the cursor shows.
-    CWaveformPanel& panel = *frame.WaveformPanel();
+    WaveformPanel& panel = *frame.WaveformPanel();
     while (clock.elapsed() < 8000 && !panel.Shown()) {
         panel.Refresh();
         QTest::qWait(50);

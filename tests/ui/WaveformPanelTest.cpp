@@ -19,7 +19,6 @@
 #include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
-#include "CWaveformPanel.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
 #include "KanaEdit.h"
@@ -31,6 +30,7 @@
 #include "SynthSettings.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
+#include "WaveformPanel.h"
 #include "WindowCommands.h"
 
 using namespace uitest;
@@ -99,7 +99,7 @@ QList<QPair<int, int>> InkRuns(const QImage& image, int top, int bottom, int joi
 class WaveformPanelTest : public QObject {
     Q_OBJECT
 
-    CWaveformPanel& Panel() { return *Frame().WaveformPanel(); }
+    WaveformPanel& Panel() { return *Frame().WaveformPanel(); }
 
     // Types the text and waits for its picture.
     const PlotModel* ShowText(const char* text) {
@@ -382,7 +382,7 @@ private slots:
         QVERIFY(ShowText(text.toUtf8().constData()));
         const QImage image = Panel().grab().toImage();
         QCOMPARE(image.devicePixelRatio(), 1.0);
-        const CWaveformPanel::Colours c = Panel().PaletteColours();
+        const WaveformPanel::Colours c = Panel().PaletteColours();
         const PlotLayout layout = Panel().Layout();
         const QPoint origin = Panel().contentsRect().topLeft();
         const int left = origin.x() + static_cast<int>(layout.plot.x),

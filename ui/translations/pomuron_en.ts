@@ -120,21 +120,6 @@
     </message>
 </context>
 <context>
-    <name>CWaveformPanel</name>
-    <message>
-        <source>波形</source>
-        <translation>Waveform</translation>
-    </message>
-    <message>
-        <source>音量</source>
-        <translation>Volume</translation>
-    </message>
-    <message>
-        <source>音の高さ</source>
-        <translation>Pitch</translation>
-    </message>
-</context>
-<context>
     <name>FileMessage</name>
     <message>
         <source>通常のﾌｧｲﾙではありません。</source>
@@ -370,6 +355,21 @@
     <message>
         <source>書き出す先のﾌｫﾙﾀﾞ</source>
         <translation>Export Folder</translation>
+    </message>
+</context>
+<context>
+    <name>WaveformPanel</name>
+    <message>
+        <source>波形</source>
+        <translation>Waveform</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>音の高さ</source>
+        <translation>Pitch</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-#include "CWaveformPanel.h"
+#include "WaveformPanel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,7 +21,7 @@ constexpr int kIdleMs = 100;
 
 }  // namespace
 
-PlotLayout CWaveformPanel::Layout() const {
+PlotLayout WaveformPanel::Layout() const {
     const QFontMetricsF metrics(font());
     const QRect area = contentsRect();
     return PlotLayout(area.width(), area.height(), metrics.height(),
@@ -29,7 +29,7 @@ PlotLayout CWaveformPanel::Layout() const {
                       metrics.horizontalAdvance(QStringLiteral("0.5")) + 2);
 }
 
-CWaveformPanel::CWaveformPanel(QWidget* parent) : QWidget(parent) {
+WaveformPanel::WaveformPanel(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("波形"));
     // As tall as the window lets it be, never shorter than it asks.
@@ -39,23 +39,23 @@ CWaveformPanel::CWaveformPanel(QWidget* parent) : QWidget(parent) {
     setContentsMargins(6, 2, 6, 2);
 }
 
-CWaveformPanel::~CWaveformPanel() = default;
+WaveformPanel::~WaveformPanel() = default;
 
-void CWaveformPanel::SetJobSource(std::function<PlaybackJob*()> source) {
+void WaveformPanel::SetJobSource(std::function<PlaybackJob*()> source) {
     jobSource = std::move(source);
     Refresh();
 }
 
-QSize CWaveformPanel::sizeHint() const {
+QSize WaveformPanel::sizeHint() const {
     const int line = fontMetrics().height();
     return {420, 7 * line + 44};
 }
 
-QSize CWaveformPanel::minimumSizeHint() const {
+QSize WaveformPanel::minimumSizeHint() const {
     return {160, sizeHint().height()};
 }
 
-CWaveformPanel::Colours CWaveformPanel::PaletteColours() const {
+WaveformPanel::Colours WaveformPanel::PaletteColours() const {
     const QPalette& p = palette();
     const bool dark = p.color(QPalette::Base).lightnessF() < 0.5;
     return {p.color(QPalette::Base),
@@ -66,7 +66,7 @@ CWaveformPanel::Colours CWaveformPanel::PaletteColours() const {
             dark ? QColor(0x8f, 0xf0, 0xa4) : QColor(0x26, 0xa2, 0x69)};
 }
 
-void CWaveformPanel::SetState(std::shared_ptr<const PlotModel> model, bool dim) {
+void WaveformPanel::SetState(std::shared_ptr<const PlotModel> model, bool dim) {
     if (model == shown && dim == dimmed)
         return;
     shown = std::move(model);
@@ -75,7 +75,7 @@ void CWaveformPanel::SetState(std::shared_ptr<const PlotModel> model, bool dim) 
     update();
 }
 
-void CWaveformPanel::Refresh() {
+void WaveformPanel::Refresh() {
     PlaybackJob* job = jobSource ? jobSource() : nullptr;
     if (job) {
         if (std::shared_ptr<const PlotModel> plot = job->Plot()) {
@@ -107,14 +107,14 @@ void CWaveformPanel::Refresh() {
     }
 }
 
-double CWaveformPanel::XOfFrame(std::int64_t frame) const {
+double WaveformPanel::XOfFrame(std::int64_t frame) const {
     const PlotLayout layout = Layout();
     const int count = shown ? shown->SampleCount() : 0;
     return contentsRect().left() +
            layout.XAt(count > 0 ? std::clamp(static_cast<double>(frame) / count, 0.0, 1.0) : 0.0);
 }
 
-void CWaveformPanel::PlayFrom(std::int64_t frame) {
+void WaveformPanel::PlayFrom(std::int64_t frame) {
     PlaybackJob* job = jobSource ? jobSource() : nullptr;
     // Only the picture of the current job's image, not one dimmed for a newer render.
     if (!job || dimmed || !shown || job->Plot() != shown)
@@ -122,7 +122,7 @@ void CWaveformPanel::PlayFrom(std::int64_t frame) {
     job->RequestReplayFrom(frame);
 }
 
-void CWaveformPanel::mousePressEvent(QMouseEvent* event) {
+void WaveformPanel::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !shown) {
         QWidget::mousePressEvent(event);
         return;
@@ -134,7 +134,7 @@ void CWaveformPanel::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void CWaveformPanel::keyPressEvent(QKeyEvent* event) {
+void WaveformPanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
         PlayFrom(0);
         event->accept();
@@ -143,7 +143,7 @@ void CWaveformPanel::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void CWaveformPanel::timerEvent(QTimerEvent* event) {
+void WaveformPanel::timerEvent(QTimerEvent* event) {
     if (event->timerId() == timer.timerId()) {
         Refresh();
         return;
@@ -151,17 +151,17 @@ void CWaveformPanel::timerEvent(QTimerEvent* event) {
     QWidget::timerEvent(event);
 }
 
-void CWaveformPanel::showEvent(QShowEvent* event) {
+void WaveformPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Refresh();
 }
 
-void CWaveformPanel::hideEvent(QHideEvent* event) {
+void WaveformPanel::hideEvent(QHideEvent* event) {
     timer.stop();
     QWidget::hideEvent(event);
 }
 
-void CWaveformPanel::changeEvent(QEvent* event) {
+void WaveformPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
         event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange)
         pictureValid = false;  // the curves' names are drawn into the picture
@@ -172,7 +172,7 @@ void CWaveformPanel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-const QPixmap& CWaveformPanel::Picture() {
+const QPixmap& WaveformPanel::Picture() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pictureValid && picture.size() == pixels && picture.devicePixelRatio() == ratio)
@@ -185,7 +185,7 @@ const QPixmap& CWaveformPanel::Picture() {
     return picture;
 }
 
-void CWaveformPanel::PaintPicture(QPainter& painter) const {
+void WaveformPanel::PaintPicture(QPainter& painter) const {
     const Colours colours = PaletteColours();
     const PlotLayout layout = Layout();
     const PlotRect& plot = layout.plot;
@@ -308,7 +308,7 @@ void CWaveformPanel::PaintPicture(QPainter& painter) const {
     }
 }
 
-void CWaveformPanel::paintEvent(QPaintEvent*) {
+void WaveformPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, Picture());
     if (hasFocus()) {

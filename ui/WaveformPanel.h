@@ -23,11 +23,11 @@ struct PlotLayout;
 // its worker: nothing here reads samples. While a newer job renders, the picture it has stays,
 // dimmed; a job whose text makes no sound leaves it empty. A click plays from that point, Space
 // from the start.
-class CWaveformPanel : public QWidget {
+class WaveformPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit CWaveformPanel(QWidget* parent = nullptr);
-    ~CWaveformPanel() override;
+    explicit WaveformPanel(QWidget* parent = nullptr);
+    ~WaveformPanel() override;
 
     // Where the current job comes from; null when there is none.
     void SetJobSource(std::function<PlaybackJob*()> source);
