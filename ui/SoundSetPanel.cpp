@@ -1,61 +1,34 @@
+// The set's list: what it shows of each line and the measures of its sounds, and the edits and
+// keys that change the set through its history. Its file is in SoundSetPanelFile.cpp, the export
+// of all its sounds in SoundSetPanelExport.cpp.
 #include "SoundSetPanel.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QProgressDialog>
 #include <QTreeWidget>
 #include <QUndoCommand>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <thread>
 
 #include "Cp932.h"
-#include "FileMessage.h"
 #include "LinkText.h"
 #include "RenderRules.h"
 #include "SettingsModel.h"
 #include "SoundFile.h"
 #include "SoundLevel.h"
 #include "SoundOutput.h"
-#include "SoundSetFile.h"
+#include "SoundSetPanelShared.h"
 #include "UiServices.h"
 #include "WaveBuffer.h"
 #include "WindowTexts.h"
 
-namespace {
-
-enum Column { NameColumn, WordColumn, LengthColumn, PeakColumn, LoudnessColumn, ColumnCount };
-constexpr int kLineRole = Qt::UserRole;  // an item's index in the set's lines
-
-// clang-format off
-constexpr char kWholeLoudness[] = QT_TRANSLATE_NOOP("SoundSetPanel", "400 ms より短い音なので、音全体のラウドネスを示しています");
-constexpr char kBadName[] = QT_TRANSLATE_NOOP("SoundSetPanel", "名前にはタブや改行を使えず、# で始めることもできません。");
-constexpr char kUnreadableLines[] = QT_TRANSLATE_NOOP("SoundSetPanel", "読めない行があります (%1 行目)。その行は保存してもそのまま残ります。");
-constexpr char kNothingToExport[] = QT_TRANSLATE_NOOP("SoundSetPanel", "書き出す音がありません。先に音をセットに加えてください。");
-constexpr char kSameFileName[] = QT_TRANSLATE_NOOP("SoundSetPanel", "「%1」と「%2」はどちらも %3 に書き出されます。どちらかの名前を変えてください。何も書き出していません。");
-constexpr char kNoFolder[] = QT_TRANSLATE_NOOP("SoundSetPanel", "ﾌｫﾙﾀﾞ %1 を作れません。何も書き出していません。");
-constexpr char kExporting[] = QT_TRANSLATE_NOOP("SoundSetPanel", "効果音セットを書き出しています...");
-constexpr char kWritten[] = QT_TRANSLATE_NOOP("SoundSetPanel", "%1 個の音のうち %2 個をﾌｧｲﾙにして %3 に書き出しました。");
-constexpr char kCancelled[] = QT_TRANSLATE_NOOP("SoundSetPanel", "途中で取り消したので、残りの音は書き出していません。");
-constexpr char kNotWritten[] = QT_TRANSLATE_NOOP("SoundSetPanel", "書き出せなかった音:");
-constexpr char kKeptQuieter[] = QT_TRANSLATE_NOOP("SoundSetPanel", "%1 個の音は、音割れしないように目標のラウドネスより小さくしてあります。");
-// clang-format on
+namespace soundsetpanel {
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("SoundSetPanel", text);
 }
 
-// Renders a link's sound as the window would after opening it: the record opened as a document
-// is (the length following the kana count), with the link's seed. The record too, for its word.
 bool RenderLink(const std::string& link, SynthSettings& record, WaveBuffer& wave) {
     std::uint32_t seed = 0;
     if (RecordOfLink(link, record, seed))
@@ -66,46 +39,20 @@ bool RenderLink(const std::string& link, SynthSettings& record, WaveBuffer& wave
     return RenderSound(MakeRenderParams(record, seed), wave).status == RenderStatus::Complete;
 }
 
-// What became of one sound of an export.
-struct ExportOutcome {
-    bool done = false;  // false: not begun before a cancel
-    bool rendered = false;
-    bool limited = false;  // levelled less than asked, so as not to clip
-    Failure failure;
-};
+}  // namespace soundsetpanel
 
-SoundFormat ExportFormat(UiServices::ExportChoice::Format format) {
-    switch (format) {
-        case UiServices::ExportChoice::Format::Flac:
-            return SoundFormat::Flac;
-        case UiServices::ExportChoice::Format::Vorbis:
-            return SoundFormat::Vorbis;
-        default:
-            return SoundFormat::Wave;
-    }
-}
+namespace {
 
-ExportOutcome ExportOne(const std::string& link, const std::string& path, SoundFormat format,
-                        const UiServices::ExportChoice& choice) {
-    ExportOutcome outcome;
-    outcome.done = true;
-    SynthSettings record;
-    WaveBuffer wave;
-    if (!RenderLink(link, record, wave))
-        return outcome;
-    outcome.rendered = true;
-    const std::uint8_t* image = wave.Image();
-    std::vector<std::uint8_t> levelled;
-    if (choice.level) {
-        Levelling levelling;
-        if ((outcome.failure = LevelImage(wave, choice.targetLufs, levelled, levelling)))
-            return outcome;
-        outcome.limited = levelling.result == Levelling::Result::Limited;
-        image = levelled.data();
-    }
-    outcome.failure = WriteSoundFile(path, wave, image, format);
-    return outcome;
-}
+using soundsetpanel::RenderLink;
+using soundsetpanel::Tr;
+
+enum Column { NameColumn, WordColumn, LengthColumn, PeakColumn, LoudnessColumn, ColumnCount };
+constexpr int kLineRole = Qt::UserRole;  // an item's index in the set's lines
+
+// clang-format off
+constexpr char kWholeLoudness[] = QT_TRANSLATE_NOOP("SoundSetPanel", "400 ms より短い音なので、音全体のラウドネスを示しています");
+constexpr char kBadName[] = QT_TRANSLATE_NOOP("SoundSetPanel", "名前にはタブや改行を使えず、# で始めることもできません。");
+// clang-format on
 
 bool Listed(const SoundSetLine& line) {
     return line.kind == SoundSetLine::Kind::Sound || line.kind == SoundSetLine::Kind::Malformed;
@@ -389,223 +336,5 @@ bool SoundSetPanel::eventFilter(QObject* watched, QEvent* event) {
     } else {
         return false;
     }
-    return true;
-}
-
-static QStringList SetFilters() {
-    return {Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "効果音セット (*.pmrset)")),
-            text::Tr(text::AllFilesFilter)};
-}
-
-bool SoundSetPanel::Open(const QString& file) {
-    if (!MaybeSave())
-        return false;
-    SoundSet read;
-    std::vector<SoundSetProblem> problems;
-    if (Failure failure = ReadSoundSetFile(QFile::encodeName(file).toStdString(), read, problems)) {
-        services.Message(this, text::Tr(text::AppTitle),
-                         FileMessage::For(FileMessage::Command::Open, file, failure), UiServices::Buttons::Ok,
-                         UiServices::Icon::Warning);
-        return false;
-    }
-    path = file;
-    history.clear();
-    Show(read);
-    if (!problems.empty()) {
-        QStringList numbers;
-        for (const SoundSetProblem& p : problems)
-            numbers << QString::number(p.lineNumber);
-        services.Message(this, text::Tr(text::AppTitle),
-                         Tr(kUnreadableLines).arg(numbers.join(QStringLiteral(", "))),
-                         UiServices::Buttons::Ok, UiServices::Icon::Warning);
-    }
-    return true;
-}
-
-bool SoundSetPanel::ChooseAndOpen() {
-    UiServices::FileDialog dialog{Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "セットを開く")), QString(),
-                                  SetFilters(), QStringLiteral("pmrset")};
-    const QString file = services.OpenFileName(this, dialog);
-    return !file.isEmpty() && Open(file);
-}
-
-bool SoundSetPanel::Save() {
-    if (path.isEmpty())
-        return SaveAs();
-    if (Failure failure = WriteSoundSetFile(QFile::encodeName(path).toStdString(), set)) {
-        services.Message(this, text::Tr(text::AppTitle),
-                         FileMessage::For(FileMessage::Command::Save, path, failure), UiServices::Buttons::Ok,
-                         UiServices::Icon::Warning);
-        return false;
-    }
-    history.setClean();
-    return true;
-}
-
-bool SoundSetPanel::SaveAs() {
-    UiServices::FileDialog dialog{Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "セットに名前を付けて保存")), path,
-                                  SetFilters(), QStringLiteral("pmrset")};
-    const QString file = services.SaveFileName(this, dialog);
-    if (file.isEmpty())
-        return false;
-    const QString before = path;
-    path = file;
-    if (!Save()) {
-        path = before;
-        return false;
-    }
-    return true;
-}
-
-bool SoundSetPanel::MaybeSave() {
-    if (!IsModified())
-        return true;
-    const QString name =
-        path.isEmpty() ? Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "効果音セット")) : QFileInfo(path).fileName();
-    return services.MaybeSave(this, name, [this] { return Save(); });
-}
-
-bool SoundSetPanel::ExportAll() {
-    const QString caption = Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "すべて書き出す"));
-    auto say = [&](const QString& message) {
-        services.Message(this, caption, message, UiServices::Buttons::Ok, UiServices::Icon::Warning);
-    };
-    const std::vector<std::size_t> sounds = SoundLines(set);
-    if (sounds.empty()) {
-        say(Tr(kNothingToExport));
-        return false;
-    }
-    UiServices::ExportChoice choice;
-    if (!path.isEmpty())
-        choice.folder = QFileInfo(path).absolutePath();
-    if (!services.AskExport(this, caption, choice) || choice.folder.isEmpty())
-        return false;
-    const SoundFormat format = ExportFormat(choice.format);
-
-    // Every name first, as the tool's --out-dir names its files: a clash writes nothing.
-    const std::string extension = FormatExtension(format);
-    std::vector<std::string> paths;
-    std::map<std::string, std::size_t> taken;
-    for (std::size_t k = 0; k < sounds.size(); ++k) {
-        const SoundSetLine& line = set.lines[sounds[k]];
-        std::string name = SafeFileName(line.name);
-        if (name.empty())
-            name = std::to_string(k + 1);
-        if (name.size() < extension.size() ||
-            name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
-            name += extension;
-        auto [seen, fresh] = taken.emplace(name, k);
-        if (!fresh) {
-            say(Tr(kSameFileName)
-                    .arg(QString::fromStdString(set.lines[sounds[seen->second]].name),
-                         QString::fromStdString(line.name), QString::fromStdString(name)));
-            return false;
-        }
-        paths.push_back(QDir(choice.folder).filePath(QString::fromStdString(name)).toStdString());
-    }
-    if (!QDir().mkpath(choice.folder)) {
-        say(Tr(kNoFolder).arg(QDir::toNativeSeparators(choice.folder)));
-        return false;
-    }
-
-    std::vector<std::string> links;
-    for (std::size_t k : sounds)
-        links.push_back(set.lines[k].link);
-    const int total = int(sounds.size());
-    QProgressDialog progress(Tr(kExporting), Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "キャンセル")), 0, total,
-                             this);
-    progress.setWindowTitle(caption);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-
-    std::vector<ExportOutcome> outcomes(sounds.size());
-    std::atomic<bool> cancelled{false};
-    std::atomic<std::size_t> next{0};
-    std::atomic<int> done{0};
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(sounds.size()));
-    std::atomic<unsigned> running{threads};
-    // The work runs at most a few sounds ahead of what the dialog has shown, so that a cancel
-    // stops what the user sees going on, not a set long finished behind a busy window.
-    const std::size_t ahead = threads + 2;
-    std::mutex shownLock;
-    std::condition_variable shownMore;
-    std::size_t shown = 0;  // guarded by shownLock
-    auto stop = [&] {
-        std::lock_guard guard(shownLock);
-        cancelled = true;
-        shownMore.notify_all();
-    };
-    QEventLoop loop;
-    connect(&progress, &QProgressDialog::canceled, &loop, stop);
-    auto worker = [&] {
-        for (std::size_t k; !cancelled && (k = next.fetch_add(1)) < links.size();) {
-            {
-                std::unique_lock guard(shownLock);
-                shownMore.wait(guard, [&] { return cancelled || k < shown + ahead; });
-            }
-            if (cancelled)
-                break;
-            outcomes[k] = ExportOne(links[k], paths[k], format, choice);
-            const int now = ++done;
-            QMetaObject::invokeMethod(
-                &progress,
-                [&, now] {
-                    emit ExportProgressed(now, total);
-                    {
-                        std::lock_guard guard(shownLock);
-                        shown = std::max(shown, std::size_t(now));
-                        shownMore.notify_all();
-                    }
-                    progress.setValue(now);
-                },
-                Qt::QueuedConnection);
-        }
-        // The last one out ends the wait, after every progress it and the others posted.
-        if (--running == 0)
-            QMetaObject::invokeMethod(
-                &progress, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t)
-        pool.emplace_back(worker);
-    loop.exec();
-    for (std::thread& t : pool)
-        t.join();
-    progress.hide();
-
-    int written = 0, limited = 0;
-    QStringList failures;
-    for (std::size_t k = 0; k < outcomes.size(); ++k) {
-        const ExportOutcome& o = outcomes[k];
-        if (!o.done)
-            continue;
-        QString reason;
-        if (!o.rendered) {
-            reason = Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "音になりません"));
-        } else if (o.failure) {
-            reason = FileMessage::Reason(o.failure);
-            if (reason.isEmpty())
-                reason = QString::fromStdString(Describe(o.failure));
-        } else {
-            ++written;
-            limited += o.limited;
-            continue;
-        }
-        failures << Tr(QT_TRANSLATE_NOOP("SoundSetPanel", "「%1」(%2): %3"))
-                        .arg(QString::fromStdString(set.lines[sounds[k]].name),
-                             QDir::toNativeSeparators(QString::fromStdString(paths[k])), reason);
-    }
-    QStringList message{Tr(kWritten).arg(total).arg(written).arg(QDir::toNativeSeparators(choice.folder))};
-    if (limited > 0)
-        message << Tr(kKeptQuieter).arg(limited);
-    if (cancelled)
-        message << Tr(kCancelled);
-    if (!failures.isEmpty())
-        message << QString() << Tr(kNotWritten) << failures;
-    services.Message(this, caption, message.join(QLatin1Char('\n')), UiServices::Buttons::Ok,
-                     failures.isEmpty() ? UiServices::Icon::None : UiServices::Icon::Warning);
     return true;
 }
