@@ -1,5 +1,7 @@
 // The C API over the engine: each call converts its text, applies the window's settings rules
-// and renders, all in objects of its own. Nothing here is shared between calls.
+// and renders, all in objects of its own. Nothing here is shared between calls. This file holds
+// the statuses, the version, the watch, the settings, the render and the sound; the links are in
+// PomuronLinks.cpp, the suggested and varied sounds and romaji in PomuronWords.cpp.
 #include "pomuron/pomuron.h"
 
 #include <algorithm>
@@ -10,17 +12,13 @@
 #include <string>
 
 #include "KanaDecoder.h"
+#include "PomuronShared.h"
 #include "RenderPipeline.h"
 #include "RenderRules.h"
-#include "RomajiConverter.h"
 #include "SettingsModel.h"
-#include "SoundIdeas.h"
-#include "SoundLink.h"
 #include "SynthSettings.h"
 #include "TextCp932.h"
-#include "Trace.h"
 #include "WaveBuffer.h"
-#include "WordGenerator.h"
 
 #if defined(__FAST_MATH__)
 #error "the sound's bytes depend on exact floating-point arithmetic: build without fast math"
@@ -38,23 +36,15 @@ struct pomuron_sound {
     bool readWhole = false;
 };
 
-struct pomuron_ideas {
-    explicit pomuron_ideas(std::uint32_t seed) : generator(seed) {}
-    WordGenerator generator;
-};
-
 static_assert(POMURON_CURVE_POINTS == kCurvePoints);
 
+using capi::Guarded;
+using capi::kFirstSettingsSize;
+using capi::LibrarySettings;
+using capi::ReadRecord;
+using capi::RenderInto;
+
 namespace {
-
-// The first release's settings: a caller's struct may be longer (a newer header), never shorter.
-constexpr std::size_t kFirstSettingsSize = sizeof(pomuron_settings);
-
-// A new document's record, its setters and its derived state, as the window has them.
-class LibrarySettings : public SettingsModel {
-public:
-    LibrarySettings() { ResetToNew(); }
-};
 
 bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v >= low && v <= high;
@@ -115,7 +105,10 @@ pomuron_status BuildRecord(const pomuron_settings& s, LibrarySettings& record) {
     return POMURON_OK;
 }
 
-// Renders params into *out, the engine's outcome as a status.
+}  // namespace
+
+namespace capi {
+
 pomuron_status RenderInto(RenderParams params, pomuron_watch* watch, pomuron_sound** out) {
     auto sound = std::make_unique<pomuron_sound>();
     if (watch) {
@@ -144,22 +137,12 @@ pomuron_status RenderInto(RenderParams params, pomuron_watch* watch, pomuron_sou
     return POMURON_OK;
 }
 
-// The caller's settings read (ReadSettings) and made into the record (BuildRecord).
 pomuron_status ReadRecord(const pomuron_settings* given, pomuron_settings& s, LibrarySettings& record) {
     if (pomuron_status status = ReadSettings(given, s))
         return status;
     return BuildRecord(s, record);
 }
 
-pomuron_status Render(const pomuron_settings* given, pomuron_sound** out) {
-    pomuron_settings s;
-    LibrarySettings record;
-    if (pomuron_status status = ReadRecord(given, s, record))
-        return status;
-    return RenderInto(MakeRenderParams(record.Settings(), s.seed), s.watch, out);
-}
-
-// A text into the caller's buffer, whole with its NUL or not at all.
 pomuron_status PutText(const std::string& text, char* buffer, std::size_t capacity) {
     if (text.size() < capacity) {
         std::memcpy(buffer, text.data(), text.size());
@@ -171,70 +154,8 @@ pomuron_status PutText(const std::string& text, char* buffer, std::size_t capaci
     return POMURON_NO_ROOM;
 }
 
-// A message into the caller's buffer, cut where it must be at a character's boundary.
-void PutMessage(const std::string& message, char* buffer, std::size_t capacity) {
-    if (buffer == nullptr || capacity == 0)
-        return;
-    std::size_t length = std::min(message.size(), capacity - 1);
-    if (length < message.size())
-        while (length > 0 && (static_cast<unsigned char>(message[length]) & 0xC0) == 0x80)
-            --length;
-    std::memcpy(buffer, message.data(), length);
-    buffer[length] = '\0';
-}
-
-// The first character of well-formed UTF-8 that Shift-JIS cannot hold, as the tool names it:
-// "😀" (U+1F600).
-std::string FirstNotShiftJis(const std::string& utf8) {
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string one = utf8.substr(at, length);
-        std::string cp932;
-        if (Utf8ToCp932ByTable(one, cp932) != TextCp932::Converted) {
-            char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-            for (std::size_t i = 1; i < one.size(); ++i)
-                c = (c << 6) | (static_cast<unsigned char>(one[i]) & 0x3F);
-            // U+ and at least four hex digits, without printf (the WebAssembly module's size).
-            std::string code;
-            for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
-                code += "0123456789ABCDEF"[(c >> shift) & 0xF];
-            if (code.size() > 4 && code[0] == '0')
-                code.erase(0, 1);
-            return "the character \"" + one + "\" (U+" + code + ")";
-        }
-        at += length;
-    }
-    return "a character";
-}
-
-// The record and the seed that a link stands for, as the tool reads them; message on failure.
-pomuron_status RecordOfLink(const char* text, SoundLink& link, SynthSettings& record, std::string& message) {
-    LinkError error;
-    std::optional<SoundLink> parsed = ParseLink(text, error);
-    if (!parsed) {
-        message = error.message;
-        return POMURON_INVALID_LINK;
-    }
-    std::string cp932;
-    if (Utf8ToCp932ByTable(parsed->word, cp932) != TextCp932::Converted) {
-        message = "the link's word: " + FirstNotShiftJis(parsed->word) + " cannot be written in Shift-JIS";
-        return POMURON_NOT_SHIFT_JIS;
-    }
-    // A link carries a record as a document does, so its word may fill the record's field.
-    if (cp932.size() > kTextFieldSize - 1) {
-        message = "the link's word is " + std::to_string(cp932.size()) + " bytes in Shift-JIS; at most " +
-                  std::to_string(kTextFieldSize - 1) + " fit";
-        return POMURON_TOO_LONG;
-    }
-    link = *parsed;
-    record = LinkRecord(link, cp932);
-    return POMURON_OK;
-}
-
 constexpr std::int32_t kRatesHz[] = {11025, 22050, 44100};
 
-// The caller's struct, known to be long enough, takes the fields of a record; word holds its text.
 pomuron_status PutSettings(const SynthSettings& record, const std::string& utf8, std::uint32_t seed,
                            pomuron_settings* out, char* word, std::size_t capacity) {
     if (pomuron_status status = PutText(utf8, word, capacity))
@@ -256,18 +177,16 @@ pomuron_status PutSettings(const SynthSettings& record, const std::string& utf8,
     return POMURON_OK;
 }
 
-// Runs a call with the engine's trace lines off for this thread, whatever else the process
-// traces, and with any failure to allocate as a status.
-template <class F>
-pomuron_status Guarded(F call) {
-    try {
-        trace::ThreadOutput silent(nullptr);
-        return call();
-    } catch (const std::bad_alloc&) {
-        return POMURON_OUT_OF_MEMORY;
-    } catch (...) {
-        return POMURON_OUT_OF_MEMORY;  // the engine throws nothing else: only the allocator can
-    }
+}  // namespace capi
+
+namespace {
+
+pomuron_status Render(const pomuron_settings* given, pomuron_sound** out) {
+    pomuron_settings s;
+    LibrarySettings record;
+    if (pomuron_status status = ReadRecord(given, s, record))
+        return status;
+    return RenderInto(MakeRenderParams(record.Settings(), s.seed), s.watch, out);
 }
 
 }  // namespace
@@ -458,135 +377,6 @@ pomuron_status pomuron_curves(const pomuron_settings* settings, double* pitch, d
             for (int i = 0; o.out && i < POMURON_CURVE_POINTS; ++i)
                 o.out[i] = o.curve.Point(i);
         return POMURON_OK;
-    });
-}
-
-pomuron_status pomuron_link(const pomuron_settings* settings, char* link, size_t capacity, size_t* length) {
-    if (length == nullptr || (link == nullptr && capacity > 0))
-        return POMURON_INVALID_ARGUMENT;
-    return Guarded([&] {
-        pomuron_settings s;
-        LibrarySettings record;
-        if (pomuron_status status = ReadRecord(settings, s, record))
-            return status;
-        LinkError error;
-        std::optional<std::string> made = FormatLink(record.Settings(), s.text, s.seed, error);
-        if (!made)
-            return POMURON_OUT_OF_RANGE;  // the ranges above keep every such record away
-        *length = made->size();
-        return PutText(*made, link, capacity);
-    });
-}
-
-pomuron_status pomuron_parse_link(const char* link, pomuron_settings* settings, char* word,
-                                  size_t word_capacity, char* message, size_t message_capacity) {
-    if (link == nullptr || settings == nullptr || settings->struct_size < kFirstSettingsSize ||
-        (word == nullptr && word_capacity > 0) || (message == nullptr && message_capacity > 0))
-        return POMURON_INVALID_ARGUMENT;
-    PutMessage("", message, message_capacity);
-    return Guarded([&] {
-        SoundLink parsed;
-        SynthSettings record;
-        std::string why;
-        if (pomuron_status status = RecordOfLink(link, parsed, record, why)) {
-            PutMessage(why, message, message_capacity);
-            return status;
-        }
-        if (pomuron_status status =
-                PutSettings(record, parsed.word, parsed.seed, settings, word, word_capacity))
-            return status;
-        settings->length_ms = parsed.lengthMs.value_or(0);
-        return POMURON_OK;
-    });
-}
-
-pomuron_status pomuron_render_link(const char* link, pomuron_sound** sound, char* message,
-                                   size_t message_capacity) {
-    if (sound == nullptr)
-        return POMURON_INVALID_ARGUMENT;
-    *sound = nullptr;
-    if (link == nullptr || (message == nullptr && message_capacity > 0))
-        return POMURON_INVALID_ARGUMENT;
-    PutMessage("", message, message_capacity);
-    return Guarded([&] {
-        SoundLink parsed;
-        SynthSettings record;
-        std::string why;
-        pomuron_status status = RecordOfLink(link, parsed, record, why);
-        if (status == POMURON_OK) {
-            // As the tool opens a link: the document's own rules on the record.
-            LibrarySettings model;
-            model.OpenRecord(record);
-            status = model.IsTextValid()
-                         ? RenderInto(MakeRenderParams(model.Settings(), parsed.seed), nullptr, sound)
-                         : POMURON_NOT_A_KANA;
-            why = status == POMURON_OK ? "" : pomuron_status_message(status);
-        }
-        PutMessage(why, message, message_capacity);
-        return status;
-    });
-}
-
-pomuron_status pomuron_ideas_new(uint32_t seed, pomuron_ideas** ideas) {
-    if (ideas == nullptr)
-        return POMURON_INVALID_ARGUMENT;
-    *ideas = new (std::nothrow) pomuron_ideas(seed);
-    return *ideas ? POMURON_OK : POMURON_OUT_OF_MEMORY;
-}
-
-void pomuron_ideas_free(pomuron_ideas* ideas) {
-    delete ideas;
-}
-
-pomuron_status pomuron_suggest(pomuron_ideas* ideas, pomuron_settings* out, char* word,
-                               size_t word_capacity) {
-    if (ideas == nullptr || out == nullptr || out->struct_size < kFirstSettingsSize ||
-        (word == nullptr && word_capacity > 0))
-        return POMURON_INVALID_ARGUMENT;
-    return Guarded([&] {
-        const SynthSettings made = SuggestSound(ideas->generator);
-        std::string utf8;
-        // The generator makes only kana, which the table always holds.
-        Cp932ToUtf8ByTable(std::string(made.text, strnlen(made.text, sizeof made.text)), utf8);
-        return PutSettings(made, utf8, 0, out, word, word_capacity);
-    });
-}
-
-pomuron_status pomuron_vary(pomuron_ideas* ideas, const pomuron_settings* current, pomuron_settings* out,
-                            char* word, size_t word_capacity) {
-    if (ideas == nullptr || out == nullptr || out->struct_size < kFirstSettingsSize ||
-        (word == nullptr && word_capacity > 0))
-        return POMURON_INVALID_ARGUMENT;
-    return Guarded([&] {
-        pomuron_settings s;
-        LibrarySettings record;
-        if (pomuron_status status = ReadRecord(current, s, record))
-            return status;
-        const std::string given = s.text;  // before word, which may be current's text, is written
-        const SynthSettings made = VarySound(record.Settings(), ideas->generator);
-        const std::string cp932(made.text, strnlen(made.text, sizeof made.text));
-        std::string utf8 = given;
-        // An unchanged text keeps the caller's own characters.
-        if (cp932 != record.GetText() && !Cp932ToUtf8ByTable(cp932, utf8))
-            return POMURON_NOT_SHIFT_JIS;
-        return PutSettings(made, utf8, s.seed, out, word, word_capacity);
-    });
-}
-
-pomuron_status pomuron_romaji(const char* romaji, int32_t katakana, char* kana, size_t capacity,
-                              size_t* place) {
-    if (romaji == nullptr || (kana == nullptr && capacity > 0))
-        return POMURON_INVALID_ARGUMENT;
-    return Guarded([&] {
-        const RomajiResult result = ConvertRomaji(romaji, katakana != 0);
-        if (place)
-            *place = result.ok ? 0 : result.letter;
-        if (!result.ok)
-            return POMURON_NOT_A_KANA;
-        std::string utf8;
-        // Romaji makes only kana, which the table always holds.
-        Cp932ToUtf8ByTable(result.text, utf8);
-        return PutText(utf8, kana, capacity);
     });
 }
 
