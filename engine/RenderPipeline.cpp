@@ -82,7 +82,7 @@ RenderOutcome RenderSound(const RenderParams& params, WaveBuffer& wave, SoundCur
 
     wave.Reset();
     wave.Configure(params.lengthSeconds, params.rateIndex, params.bytesPerSample, params.volumeFactor);
-    if (!wave.CreateImage())
+    if (wave.CreateImage() != 1)
         return {RenderStatus::Refused, "not enough memory for the sound", readWhole};
 
     const JobWatch watch{params.ownJob, params.currentJob};

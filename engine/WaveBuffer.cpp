@@ -97,19 +97,19 @@ void WaveBuffer::Configure(double seconds, int rateIndex, int bytes, double volu
     trace::Printf("rate:%d  depth:%d  length:%d\n", sampleRate, bytesPerSample, sampleCount);
 }
 
-bool WaveBuffer::CreateImage() {
+int WaveBuffer::CreateImage() {
     image.reset();
     writePos = 0;
     dataSize = 0;
     imageSize = 0;
     if (bytesPerSample != 1 && bytesPerSample != 2)
-        return false;
+        return 0;
     int data = sampleCount * bytesPerSample;
     int size = kHeaderSize + data;
     std::size_t capacity = 0;
     std::uint8_t* block = TakeBlock(spare.get(), static_cast<std::size_t>(size), capacity);
     if (block == nullptr)
-        return false;
+        return 0;
     image = std::unique_ptr<std::uint8_t[], ImageRelease>(block, ImageRelease{capacity, spare});
     dataSize = data;
     imageSize = size;
@@ -131,5 +131,5 @@ bool WaveBuffer::CreateImage() {
     Put32(h + 40, static_cast<std::uint32_t>(dataSize));
 
     trace::Printf("%d %d\n", kHeaderSize, imageSize);
-    return true;
+    return 1;
 }

@@ -45,10 +45,10 @@ public:
     void Configure(double lengthSeconds, int rateIndex, int bytesPerSample, double volumeFactor);
     // The sample rate that Configure gives a rate index.
     static int RateHz(int rateIndex);
-    // Allocates the image and writes its header; true on success. False, with no image, for a
+    // Allocates the image and writes its header; 1 on success. 0, with no image, for a
     // configuration that cannot be encoded (bytes per sample not 1 or 2), which the render
     // pipeline refuses before it gets here.
-    bool CreateImage();
+    int CreateImage();
 
     // Encodes x at the write position: clamped to -1..1, NaN and infinities as silence.
     // Ignored once the image is full, so the image is never written outside its bounds.

@@ -41,7 +41,7 @@ int RenderCurves(WaveBuffer& wave, Curves& c, const JobWatch& watch = {},
 
 int RenderInto(WaveBuffer& wave, Curves& c, const Format& f, std::uint32_t seed = 1) {
     wave.Configure(f.seconds, f.rateIndex, f.bytesPerSample, f.volume);
-    EXPECT_TRUE(wave.CreateImage());
+    EXPECT_EQ(wave.CreateImage(), 1);
     return RenderCurves(wave, c, {}, nullptr, seed);
 }
 
@@ -213,7 +213,7 @@ TEST(Render, CancelledWhileRendering) {
     std::atomic<int> progress{0};
     WaveBuffer wave;
     wave.Configure(600.0, 2, 2, 1.0);  // 26 million samples: far longer than the test waits
-    ASSERT_TRUE(wave.CreateImage());
+    ASSERT_EQ(wave.CreateImage(), 1);
     std::thread document([&] {
         while (progress.load() < 2)
             std::this_thread::yield();
@@ -378,7 +378,7 @@ TEST(Render, MatchesAPlainReadingAtAnySampleCount) {
             for (WaveBuffer* w : {&fast, &plain}) {
                 w->Configure((n + 0.5) / 11025.0, 0, bytes, 0.7);
                 ASSERT_EQ(w->SampleCount(), n);
-                ASSERT_TRUE(w->CreateImage());
+                ASSERT_EQ(w->CreateImage(), 1);
             }
             ASSERT_EQ(Render(fast, fastCurves, {}, nullptr, 9), 1);
             PlainRender(plainCurves, plain, 9);

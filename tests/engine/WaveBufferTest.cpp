@@ -32,7 +32,7 @@ TEST(WaveBuffer, HeaderLayout) {
                                         << c.bytesPerSample << " bytes");
         WaveBuffer wave;
         wave.Configure(c.seconds, c.rateIndex, c.bytesPerSample, 1.0);
-        ASSERT_TRUE(wave.CreateImage());
+        ASSERT_EQ(wave.CreateImage(), 1);
         const int dataSize = c.sampleCount * c.bytesPerSample;
         EXPECT_EQ(wave.SampleRate(), c.sampleRate);
         EXPECT_EQ(wave.SampleCount(), c.sampleCount);
@@ -101,8 +101,8 @@ TEST(WaveBuffer, SampleEncoding) {
     const int n = static_cast<int>(std::size(cases));
     eight.Configure(n / 11025.0 + 1e-9, 0, 1, 1.0);
     sixteen.Configure(n / 11025.0 + 1e-9, 0, 2, 1.0);
-    ASSERT_TRUE(eight.CreateImage());
-    ASSERT_TRUE(sixteen.CreateImage());
+    ASSERT_EQ(eight.CreateImage(), 1);
+    ASSERT_EQ(sixteen.CreateImage(), 1);
     ASSERT_EQ(eight.SampleCount(), n);
     for (const EncodingCase& c : cases) {
         eight.PutSample(c.x);
@@ -122,7 +122,7 @@ TEST(WaveBuffer, SampleEncoding) {
 TEST(WaveBuffer, NeverWritesPastTheImage) {
     WaveBuffer wave;
     wave.Configure(2 / 11025.0 + 1e-9, 0, 2, 1.0);
-    ASSERT_TRUE(wave.CreateImage());
+    ASSERT_EQ(wave.CreateImage(), 1);
     ASSERT_EQ(wave.SampleCount(), 2);
     for (int i = 0; i < 5; ++i)
         wave.PutSample(0.5);
@@ -163,7 +163,7 @@ TEST(WaveBuffer, LongImagesOneAfterAnother) {
         WaveBuffer wave;
         wave.UseSpare(spare);
         wave.Configure(step.seconds, 2, step.bytesPerSample, 1.0);
-        ASSERT_TRUE(wave.CreateImage());
+        ASSERT_EQ(wave.CreateImage(), 1);
         const int n = wave.SampleCount();
         ASSERT_EQ(wave.ImageSize(), 44 + n * step.bytesPerSample);
         EXPECT_EQ(Le32(wave.Image() + 40), static_cast<std::uint32_t>(n * step.bytesPerSample));
@@ -177,7 +177,7 @@ TEST(WaveBuffer, ConfigurationsThatCannotBeEncoded) {
     for (int bytes : {0, 3, 4, -1}) {
         WaveBuffer wave;
         wave.Configure(0.1, 2, bytes, 1.0);
-        EXPECT_FALSE(wave.CreateImage()) << bytes;
+        EXPECT_EQ(wave.CreateImage(), 0) << bytes;
         EXPECT_EQ(wave.Image(), nullptr);
         wave.PutSample(1.0);  // harmless without an image
     }
@@ -186,7 +186,7 @@ TEST(WaveBuffer, ConfigurationsThatCannotBeEncoded) {
         WaveBuffer wave;
         wave.Configure(seconds, 2, 2, 1.0);
         EXPECT_EQ(wave.SampleCount(), 0) << seconds;
-        ASSERT_TRUE(wave.CreateImage());
+        ASSERT_EQ(wave.CreateImage(), 1);
         EXPECT_EQ(wave.ImageSize(), 44);
     }
 }
