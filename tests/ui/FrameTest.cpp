@@ -662,6 +662,33 @@ private slots:
         }
     }
 
+    // The switches the window keeps from one run to the next, each under the key that users'
+    // settings files already hold: read at the start, written when changed.
+    void switchesAreKeptUnderTheirKeys_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<CommandId>("command");
+        QTest::addColumn<bool>("initially");  // with nothing kept
+        QTest::newRow("waveform") << "View/Waveform" << C::ViewWaveform << true;
+        QTest::newRow("sound set") << "View/SoundSet" << C::ViewSoundSet << false;
+        QTest::newRow("romaji") << "Input/Romaji" << C::RomajiInput << false;
+        QTest::newRow("katakana") << "Input/Katakana" << C::KatakanaInput << false;
+    }
+    void switchesAreKeptUnderTheirKeys() {
+        QFETCH(QString, key);
+        QFETCH(CommandId, command);
+        QFETCH(bool, initially);
+        const auto restore = qScopeGuard([] { ClearSettings(); });
+        ClearSettings();
+        QVERIFY(Start());
+        QCOMPARE(Frame().Action(command)->isChecked(), initially);
+        QSettings().setValue(key, !initially);
+        QVERIFY(Start());
+        QCOMPARE(Frame().Action(command)->isChecked(), !initially);
+        Frame().Action(command)->trigger();
+        QVERIFY(QSettings().contains(key));
+        QCOMPARE(QSettings().value(key).toBool(), initially);
+    }
+
     void statusBarShowsPromptsOverTheMessagePane() {
         QStringList panes;
         for (const char* name : {"indicatorKana", "indicatorCaps", "indicatorNum", "indicatorScroll"}) {
