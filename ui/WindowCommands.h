@@ -10,7 +10,7 @@
 // button or key reaches it.
 //
 // A new command: a name here, a row in the table, its place in a menu or on the toolbar
-// (CMainFrameMenus.cpp), and what it does, connected where the frame makes its actions.
+// (CMainFrameMenus.cpp), and what it does (CMainFrameCommands.cpp).
 enum class CommandId {
     FileNew,
     FileOpen,
