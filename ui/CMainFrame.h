@@ -25,7 +25,9 @@ class UiServices;
 // The main window: menus, toolbar and status bar around the form view on the one document. The
 // frame owns every action and sets their states from what the view answers; the view tells what
 // changed through its signals and never reaches back. The File commands go through the document
-// flow, Help through the manual. Files dropped on the window are opened.
+// flow, Help through the manual. Files dropped on the window are opened. Its sources are split
+// by concern: CMainFrame.cpp (making and texts), CMainFrameMenus.cpp, CMainFrameCommands.cpp,
+// CMainFramePlacement.cpp, CMainFrameDrops.cpp.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -99,10 +101,13 @@ private:
     // letters that it would make kana.
     void ConnectRomaji();
     void ShowRomajiOffer(bool offered);
-    // Every text of the frame, in the window's language.
+    // Every text of the frame, in the window's language; the menus' and the toolbar's.
     void RetranslateUi();
+    void RetranslateMenus();
     QStringList StatusTexts() const;
     void SavePlacement();
+    // View → 波形: the window grows or shrinks by the panel, the form keeps its height.
+    void ShowWaveform(bool shown);
     // 「セットに追加」: the sound being heard, with its link, named after its word; with variations,
     // 「ゆらしてセットに追加」: that many variations of it instead.
     void AddToSet(int variations);

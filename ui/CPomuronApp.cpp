@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QLocale>
-#include <QSettings>
 #include <QTimer>
 
 #include <csignal>
@@ -26,6 +25,7 @@
 #include "Trace.h"
 #include "UiLanguage.h"
 #include "UiServices.h"
+#include "WindowSettings.h"
 
 namespace {
 
@@ -86,9 +86,8 @@ CPomuronApp::CPomuronApp(int& argc, char** argv, std::optional<UiLanguage::Langu
     setApplicationName(QStringLiteral("Pomuron"));
     setApplicationVersion(QStringLiteral(POMURON_VERSION));
     setDesktopFileName(QStringLiteral("io.github.pomuron.Pomuron"));
-    const QSettings settings;
     const UiLanguage::Language start =
-        UiLanguage::ToStartWith(asked, settings, QLocale::system().uiLanguages());
+        UiLanguage::ToStartWith(asked, WindowSettings::Language(), QLocale::system().uiLanguages());
     if (!language->Apply(start)) {
         std::fprintf(stderr, start == UiLanguage::Language::Japanese
                                  ? "pomuron: Qt's Japanese translation (qtbase_ja.qm) is not installed; "
@@ -178,8 +177,7 @@ void CPomuronApp::ExitInstance() {
 
 void CPomuronApp::SetLanguage(UiLanguage::Language chosen) {
     language->Apply(chosen);
-    QSettings settings;
-    UiLanguage::Remember(chosen, settings);
+    WindowSettings::SetLanguage(chosen);
     if (frame)
         frame->ShowLanguage(chosen);
 }

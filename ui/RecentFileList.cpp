@@ -4,22 +4,17 @@
 #include <sys/stat.h>
 #include <QFile>
 #include <QLockFile>
-#include <QSettings>
 #include <QSysInfo>
 
 #include <cerrno>
 
+#include "WindowSettings.h"
+
 namespace {
-const QString kGroup = QStringLiteral("Recent File List");
-
-QString KeyOf(int i) {
-    return QStringLiteral("File%1").arg(i + 1);
-}
-
 // A lock file beside the settings, held while the list is read, changed and written, so that two
 // windows do not interleave (a lock that cannot be had in two seconds is done without).
 QString LockPath() {
-    return QSettings().fileName() + QStringLiteral(".recent-lock");
+    return WindowSettings::RecentFilesLockPath();
 }
 
 // Whether no living process keeps the lock: it names no holder (its holder ended before it wrote
@@ -64,17 +59,7 @@ QStringList RecentFileList::Files() const {
 }
 
 void RecentFileList::Load() {
-    paths.clear();
-    QSettings settings;
-    settings.beginGroup(kGroup);
-    for (int i = 0; i < kCapacity; ++i) {
-        QVariant value = settings.value(KeyOf(i));
-        // A name that is not UTF-8 is kept as bytes; every other one as text, readable in the file.
-        QByteArray p = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                               : QFile::encodeName(value.toString());
-        if (!p.isEmpty())
-            paths.append(p);
-    }
+    paths = WindowSettings::RecentFiles(kCapacity);
 }
 
 void RecentFileList::Add(const QByteArray& path) {
@@ -97,18 +82,5 @@ void RecentFileList::Remove(const QByteArray& path) {
 }
 
 void RecentFileList::Save() const {
-    QSettings settings;
-    settings.beginGroup(kGroup);
-    for (int i = 0; i < kCapacity; ++i) {
-        if (i < paths.size()) {
-            QString text = QFile::decodeName(paths[i]);
-            if (QFile::encodeName(text) == paths[i])
-                settings.setValue(KeyOf(i), text);
-            else
-                settings.setValue(KeyOf(i), paths[i]);
-        } else {
-            settings.remove(KeyOf(i));
-        }
-    }
-    settings.sync();
+    WindowSettings::SetRecentFiles(paths, kCapacity);
 }

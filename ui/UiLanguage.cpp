@@ -3,14 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QSettings>
 #include <QTranslator>
 
 #include "DataFolders.h"
-
-namespace {
-const QString kSettingsKey = QStringLiteral("language");
-}
 
 UiLanguage::UiLanguage(QObject* parent)
     : QObject(parent), qtTranslator(new QTranslator(this)), programTranslator(new QTranslator(this)) {}
@@ -44,17 +39,13 @@ UiLanguage::Language UiLanguage::DefaultFor(const QStringList& uiLanguages) {
     return Language::English;
 }
 
-UiLanguage::Language UiLanguage::ToStartWith(std::optional<Language> asked, const QSettings& settings,
+UiLanguage::Language UiLanguage::ToStartWith(std::optional<Language> asked, std::optional<Language> saved,
                                              const QStringList& uiLanguages) {
     if (asked)
         return *asked;
-    if (auto saved = FromCode(settings.value(kSettingsKey).toString()))
+    if (saved)
         return *saved;
     return DefaultFor(uiLanguages);
-}
-
-void UiLanguage::Remember(Language language, QSettings& settings) {
-    settings.setValue(kSettingsKey, Code(language));
 }
 
 bool UiLanguage::Apply(Language language) {

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <optional>
 
-class QSettings;
 class QTranslator;
 
 // The language of the window: Japanese, the language its texts are written in, or English from
@@ -27,11 +26,10 @@ public:
     // On the first start: English when the user's first language is neither Japanese nor the
     // plain C/POSIX locale, Japanese otherwise.
     static Language DefaultFor(const QStringList& uiLanguages);
-    // The language to start in: the one asked for (--lang), else the one last chosen, else the
-    // default for the desktop's languages.
-    static Language ToStartWith(std::optional<Language> asked, const QSettings& settings,
+    // The language to start in: the one asked for (--lang), else the one last chosen (saved),
+    // else the default for the desktop's languages.
+    static Language ToStartWith(std::optional<Language> asked, std::optional<Language> saved,
                                 const QStringList& uiLanguages);
-    static void Remember(Language language, QSettings& settings);
 
     // Installs the translations of the language. False when a file it needs is missing (the
     // texts it would translate then stay as they are); the rest is applied all the same.

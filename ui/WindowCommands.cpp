@@ -1,6 +1,8 @@
 #include "WindowCommands.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -18,6 +20,7 @@ constexpr QKeyCombination Alt(Qt::Key k) {
 
 const CommandSpec kCommands[] = {
     {CommandId::FileNew,
+     "fileNew",
      QT_TRANSLATE_NOOP("WindowCommands", "新規作成(&N)\tCtrl+N"),
      QT_TRANSLATE_NOOP("WindowCommands", "新規にﾌｧｲﾙを作成"),
      QT_TRANSLATE_NOOP("WindowCommands", "新規ﾌｧｲﾙ"),
@@ -25,6 +28,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_N), kNone},
      false},
     {CommandId::FileOpen,
+     "fileOpen",
      QT_TRANSLATE_NOOP("WindowCommands", "開く(&O)...\tCtrl+O"),
      QT_TRANSLATE_NOOP("WindowCommands", "既存のﾌｧｲﾙを開く"),
      QT_TRANSLATE_NOOP("WindowCommands", "開く"),
@@ -32,6 +36,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_O), kNone},
      false},
     {CommandId::FileSave,
+     "fileSave",
      QT_TRANSLATE_NOOP("WindowCommands", "上書き保存(&S)\tCtrl+S"),
      QT_TRANSLATE_NOOP("WindowCommands", "作業中のﾌｧｲﾙを上書きして保存"),
      QT_TRANSLATE_NOOP("WindowCommands", "保存"),
@@ -39,13 +44,15 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_S), kNone},
      false},
     {CommandId::FileSaveAs,
+     "fileSaveAs",
      QT_TRANSLATE_NOOP("WindowCommands", "名前を付けて保存(&A)..."),
      QT_TRANSLATE_NOOP("WindowCommands", "作業中のﾌｧｲﾙを新しい名前で保存"),
      QT_TRANSLATE_NOOP("WindowCommands", "名前をつけて保存"),
      nullptr,
      {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S), kNone},
      false},
-    {CommandId::FileMru1,
+    {CommandId::RecentFile,
+     "recentFile",
      QT_TRANSLATE_NOOP("WindowCommands", "最近使ったﾌｧｲﾙ"),
      QT_TRANSLATE_NOOP("WindowCommands", "指定のﾌｧｲﾙを開く"),
      "",
@@ -53,6 +60,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      false},
     {CommandId::AppExit,
+     "appExit",
      QT_TRANSLATE_NOOP("WindowCommands", "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"),
      QT_TRANSLATE_NOOP("WindowCommands", "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示"),
      QT_TRANSLATE_NOOP("WindowCommands", "終了"),
@@ -60,6 +68,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_Q), kNone},
      false},
     {CommandId::EditUndo,
+     "editUndo",
      QT_TRANSLATE_NOOP("WindowCommands", "元に戻す(&U)\tCtrl+Z"),
      QT_TRANSLATE_NOOP("WindowCommands", "直前に行った動作を元に戻す"),
      QT_TRANSLATE_NOOP("WindowCommands", "元に戻す"),
@@ -67,6 +76,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_Z), Alt(Qt::Key_Backspace)},
      false},
     {CommandId::EditCut,
+     "editCut",
      QT_TRANSLATE_NOOP("WindowCommands", "切り取り(&T)\tCtrl+X"),
      QT_TRANSLATE_NOOP("WindowCommands", "選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
      QT_TRANSLATE_NOOP("WindowCommands", "切り取り"),
@@ -74,6 +84,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_X), Shift(Qt::Key_Delete)},
      false},
     {CommandId::EditCopy,
+     "editCopy",
      QT_TRANSLATE_NOOP("WindowCommands", "ｺﾋﾟｰ(&C)\tCtrl+C"),
      QT_TRANSLATE_NOOP("WindowCommands", "選択範囲をｺﾋﾟｰしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
      QT_TRANSLATE_NOOP("WindowCommands", "ｺﾋﾟｰ"),
@@ -81,6 +92,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_C), Ctrl(Qt::Key_Insert)},
      false},
     {CommandId::EditPaste,
+     "editPaste",
      QT_TRANSLATE_NOOP("WindowCommands", "貼り付け(&P)\tCtrl+V"),
      QT_TRANSLATE_NOOP("WindowCommands", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け"),
      QT_TRANSLATE_NOOP("WindowCommands", "貼り付け"),
@@ -88,6 +100,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_V), Shift(Qt::Key_Insert)},
      false},
     {CommandId::SelectAll,
+     "selectAll",
      QT_TRANSLATE_NOOP("WindowCommands", "すべて選択(&A)\tCtrl+A"),
      QT_TRANSLATE_NOOP("WindowCommands", "テキストを全て選択"),
      QT_TRANSLATE_NOOP("WindowCommands", "すべて選択"),
@@ -95,6 +108,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_A), kNone},
      false},
     {CommandId::Play,
+     "play",
      QT_TRANSLATE_NOOP("WindowCommands", "再生(&P)\tCtrl+P"),
      QT_TRANSLATE_NOOP("WindowCommands", "編集中の擬音を再生する"),
      QT_TRANSLATE_NOOP("WindowCommands", "再生"),
@@ -102,6 +116,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_P), kNone},
      false},
     {CommandId::Stop,
+     "stop",
      QT_TRANSLATE_NOOP("WindowCommands", "停止(&S)\tCtrl+L"),
      QT_TRANSLATE_NOOP("WindowCommands", "再生中の擬音を停止する"),
      QT_TRANSLATE_NOOP("WindowCommands", "停止"),
@@ -109,6 +124,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_L), kNone},
      false},
     {CommandId::PlayImmediately,
+     "playImmediately",
      QT_TRANSLATE_NOOP("WindowCommands", "すぐに再生する"),
      QT_TRANSLATE_NOOP("WindowCommands", "エディットをしたらすぐに再生する"),
      QT_TRANSLATE_NOOP("WindowCommands", "すぐに再生する"),
@@ -116,6 +132,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      true},
     {CommandId::ConvertToWave,
+     "convertToWave",
      QT_TRANSLATE_NOOP("WindowCommands", "Waveファイルに変換(&W)\tCtrl+W"),
      QT_TRANSLATE_NOOP("WindowCommands", "Waveファイルに変換する"),
      QT_TRANSLATE_NOOP("WindowCommands", "Waveファイルに変換"),
@@ -123,6 +140,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_W), kNone},
      false},
     {CommandId::ViewToolbar,
+     "viewToolbar",
      QT_TRANSLATE_NOOP("WindowCommands", "ﾂｰﾙ ﾊﾞｰ(&T)"),
      QT_TRANSLATE_NOOP("WindowCommands", "ﾂｰﾙ ﾊﾞｰの 表示/非表示"),
      QT_TRANSLATE_NOOP("WindowCommands", "ﾂｰﾙ ﾊﾞｰの表示切り替え"),
@@ -130,6 +148,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      true},
     {CommandId::ViewStatusBar,
+     "viewStatusBar",
      QT_TRANSLATE_NOOP("WindowCommands", "ｽﾃｰﾀｽ ﾊﾞｰ(&S)"),
      QT_TRANSLATE_NOOP("WindowCommands", "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示"),
      QT_TRANSLATE_NOOP("WindowCommands", "ｽﾃｰﾀｽ ﾊﾞｰの表示切り替え"),
@@ -137,6 +156,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      true},
     {CommandId::ViewWaveform,
+     "viewWaveform",
      QT_TRANSLATE_NOOP("WindowCommands", "波形"),
      QT_TRANSLATE_NOOP("WindowCommands", "波形の 表示/非表示"),
      QT_TRANSLATE_NOOP("WindowCommands", "波形の表示切り替え"),
@@ -144,6 +164,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      true},
     {CommandId::AppAbout,
+     "appAbout",
      QT_TRANSLATE_NOOP("WindowCommands", "Pomuron のﾊﾞｰｼﾞｮﾝ情報(&A)..."),
      QT_TRANSLATE_NOOP("WindowCommands", "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"),
      QT_TRANSLATE_NOOP("WindowCommands", "ﾊﾞｰｼﾞｮﾝ情報"),
@@ -151,6 +172,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      false},
     {CommandId::Help,
+     "help",
      QT_TRANSLATE_NOOP("WindowCommands", "ヘルプ"),
      QT_TRANSLATE_NOOP("WindowCommands", "Pomuronの説明書を開く"),
      QT_TRANSLATE_NOOP("WindowCommands", "説明書を開く"),
@@ -158,6 +180,7 @@ const CommandSpec kCommands[] = {
      {QKeyCombination(Qt::Key_F1), kNone},
      false},
     {CommandId::HistoryBack,
+     "historyBack",
      QT_TRANSLATE_NOOP("WindowCommands", "前の設定に戻る(&B)\tAlt+Left"),
      QT_TRANSLATE_NOOP("WindowCommands", "擬音の設定を一つ前に戻す"),
      QT_TRANSLATE_NOOP("WindowCommands", "前の設定に戻る"),
@@ -165,6 +188,7 @@ const CommandSpec kCommands[] = {
      {Alt(Qt::Key_Left), kNone},
      false},
     {CommandId::HistoryForward,
+     "historyForward",
      QT_TRANSLATE_NOOP("WindowCommands", "次の設定に進む(&F)\tAlt+Right"),
      QT_TRANSLATE_NOOP("WindowCommands", "戻した擬音の設定を一つ先に進める"),
      QT_TRANSLATE_NOOP("WindowCommands", "次の設定に進む"),
@@ -172,6 +196,7 @@ const CommandSpec kCommands[] = {
      {Alt(Qt::Key_Right), kNone},
      false},
     {CommandId::Suggest,
+     "suggest",
      QT_TRANSLATE_NOOP("WindowCommands", "おまかせ(&R)\tCtrl+R"),
      QT_TRANSLATE_NOOP("WindowCommands", "擬音と設定をおまかせで作る"),
      QT_TRANSLATE_NOOP("WindowCommands", "おまかせ"),
@@ -179,6 +204,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_R), kNone},
      false},
     {CommandId::Vary,
+     "vary",
      QT_TRANSLATE_NOOP("WindowCommands", "ゆらす(&Y)\tCtrl+Shift+R"),
      QT_TRANSLATE_NOOP("WindowCommands", "編集中の擬音を少しだけ変える"),
      QT_TRANSLATE_NOOP("WindowCommands", "ゆらす"),
@@ -186,6 +212,7 @@ const CommandSpec kCommands[] = {
      {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_R), kNone},
      false},
     {CommandId::RomajiInput,
+     "romajiInput",
      QT_TRANSLATE_NOOP("WindowCommands", "ローマ字入力(&J)\tCtrl+J"),
      QT_TRANSLATE_NOOP("WindowCommands", "英字キーで打ったローマ字をかなにする (Ctrl+J)"),
      QT_TRANSLATE_NOOP("WindowCommands", "ローマ字入力"),
@@ -193,6 +220,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_J), kNone},
      true},
     {CommandId::KatakanaInput,
+     "katakanaInput",
      QT_TRANSLATE_NOOP("WindowCommands", "カタカナで入力(&K)"),
      QT_TRANSLATE_NOOP("WindowCommands", "ローマ字入力でカタカナにする"),
      QT_TRANSLATE_NOOP("WindowCommands", "カタカナで入力"),
@@ -200,6 +228,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      true},
     {CommandId::EditCopyLink,
+     "editCopyLink",
      QT_TRANSLATE_NOOP("WindowCommands", "リンクをコピー(&L)\tCtrl+Shift+C"),
      QT_TRANSLATE_NOOP("WindowCommands", "聞いている音をリンクにしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
      QT_TRANSLATE_NOOP("WindowCommands", "リンクをコピー"),
@@ -207,6 +236,7 @@ const CommandSpec kCommands[] = {
      {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C), kNone},
      false},
     {CommandId::FileOpenLink,
+     "fileOpenLink",
      QT_TRANSLATE_NOOP("WindowCommands", "リンクを開く(&L)...\tCtrl+Shift+O"),
      QT_TRANSLATE_NOOP("WindowCommands", "リンクの音を新しい文書として開く"),
      QT_TRANSLATE_NOOP("WindowCommands", "リンクを開く"),
@@ -214,6 +244,7 @@ const CommandSpec kCommands[] = {
      {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_O), kNone},
      false},
     {CommandId::SetAdd,
+     "setAdd",
      QT_TRANSLATE_NOOP("WindowCommands", "セットに追加(&D)\tCtrl+D"),
      QT_TRANSLATE_NOOP("WindowCommands", "聞いている音を効果音セットに加える"),
      QT_TRANSLATE_NOOP("WindowCommands", "セットに追加"),
@@ -221,6 +252,7 @@ const CommandSpec kCommands[] = {
      {Ctrl(Qt::Key_D), kNone},
      false},
     {CommandId::SetVary,
+     "setVary",
      QT_TRANSLATE_NOOP("WindowCommands", "ゆらしてセットに追加(&Z)..."),
      QT_TRANSLATE_NOOP("WindowCommands", "聞いている音をゆらして、いくつか効果音セットに加える"),
      QT_TRANSLATE_NOOP("WindowCommands", "ゆらしてセットに追加"),
@@ -228,6 +260,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      false},
     {CommandId::SetOpen,
+     "setOpen",
      QT_TRANSLATE_NOOP("WindowCommands", "セットを開く(&T)..."),
      QT_TRANSLATE_NOOP("WindowCommands", "効果音セットのﾌｧｲﾙを開く"),
      QT_TRANSLATE_NOOP("WindowCommands", "セットを開く"),
@@ -235,6 +268,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      false},
     {CommandId::SetSave,
+     "setSave",
      QT_TRANSLATE_NOOP("WindowCommands", "セットを保存(&E)"),
      QT_TRANSLATE_NOOP("WindowCommands", "効果音セットを上書きして保存"),
      QT_TRANSLATE_NOOP("WindowCommands", "セットを保存"),
@@ -242,6 +276,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      false},
     {CommandId::SetSaveAs,
+     "setSaveAs",
      QT_TRANSLATE_NOOP("WindowCommands", "セットに名前を付けて保存(&G)..."),
      QT_TRANSLATE_NOOP("WindowCommands", "効果音セットを新しい名前で保存"),
      QT_TRANSLATE_NOOP("WindowCommands", "セットに名前を付けて保存"),
@@ -249,6 +284,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      false},
     {CommandId::SetExportAll,
+     "setExportAll",
      QT_TRANSLATE_NOOP("WindowCommands", "すべて書き出す(&R)..."),
      QT_TRANSLATE_NOOP("WindowCommands", "効果音セットの音をすべて、1 つずつﾌｧｲﾙに書き出す"),
      QT_TRANSLATE_NOOP("WindowCommands", "すべて書き出す"),
@@ -256,6 +292,7 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      false},
     {CommandId::ViewSoundSet,
+     "viewSoundSet",
      QT_TRANSLATE_NOOP("WindowCommands", "効果音セット"),
      QT_TRANSLATE_NOOP("WindowCommands", "効果音セットの 表示/非表示"),
      QT_TRANSLATE_NOOP("WindowCommands", "効果音セットの表示切り替え"),
@@ -263,15 +300,16 @@ const CommandSpec kCommands[] = {
      {kNone, kNone},
      true},
     {CommandId::SamplesMenu,
+     "samplesMenu",
      QT_TRANSLATE_NOOP("WindowCommands", "サンプル(&M)"),
      QT_TRANSLATE_NOOP("WindowCommands", "サンプルの擬音を新しいﾌｧｲﾙとして開く"),
      "",
      nullptr,
      {kNone, kNone},
      false},
-    // The form is a single pane: the pane keys are taken and do nothing.
-    {CommandId::NextPane, "", "", "", nullptr, {QKeyCombination(Qt::Key_F6), kNone}, false},
-    {CommandId::PrevPane, "", "", "", nullptr, {Shift(Qt::Key_F6), kNone}, false},
+    // The focus to the next or the previous pane that shows: keys only, in no menu.
+    {CommandId::NextPane, "nextPane", "", "", "", nullptr, {QKeyCombination(Qt::Key_F6), kNone}, false},
+    {CommandId::PrevPane, "prevPane", "", "", "", nullptr, {Shift(Qt::Key_F6), kNone}, false},
 };
 
 // A tooltip whose Japanese is also its menu item: English writes an item in title case with its
@@ -281,16 +319,14 @@ constexpr char kTipContext[] = "tooltip";
     QT_TRANSLATE_NOOP3("WindowCommands", "すぐに再生する", "tooltip"),
 };
 
-const CommandSpec kUnknown{CommandId{0}, "", "", "", nullptr, {kNone, kNone}, false};
+// What a command without a row would get (every command has one): empty texts, no keys.
+const CommandSpec kUnknown{CommandId{-1}, "", "", "", "", nullptr, {kNone, kNone}, false};
 
 }  // namespace
 
 const CommandSpec& SpecOf(CommandId id) {
-    for (const CommandSpec& c : kCommands) {
-        if (c.id == id)
-            return c;
-    }
-    return kUnknown;
+    const auto* row = std::ranges::find(kCommands, id, &CommandSpec::id);
+    return row != std::end(kCommands) ? *row : kUnknown;
 }
 
 QString Translated(const char* text) {

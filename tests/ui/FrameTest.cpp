@@ -59,10 +59,185 @@ using namespace uitest;
 
 namespace {
 
-struct MenuItem {
-    const char* text;
+// The window's commands as the user meets them, written out here and not taken from the window's
+// own table: menu by menu in their order, each item's text, its status prompt, its tooltip and
+// the keys that reach it. A row without a menu is reached by its keys only; one without a
+// command is a submenu.
+struct CommandRow {
+    const char* menu;  // the title of the menu the item is in; null for none
+    std::optional<CommandId> command;
+    const char* item;
     const char* prompt;
+    const char* tip;  // null where the item has no tooltip of its own
+    std::vector<const char*> keys;
 };
+
+using C = CommandId;
+const CommandRow kCommandRows[] = {
+    {"ﾌｧｲﾙ(&F)", C::FileNew, "新規作成(&N)\tCtrl+N", "新規にﾌｧｲﾙを作成", "新規ﾌｧｲﾙ", {"Ctrl+N"}},
+    {"ﾌｧｲﾙ(&F)", C::FileOpen, "開く(&O)...\tCtrl+O", "既存のﾌｧｲﾙを開く", "開く", {"Ctrl+O"}},
+    {"ﾌｧｲﾙ(&F)",
+     C::FileOpenLink,
+     "リンクを開く(&L)...\tCtrl+Shift+O",
+     "リンクの音を新しい文書として開く",
+     "リンクを開く",
+     {"Ctrl+Shift+O"}},
+    {"ﾌｧｲﾙ(&F)", C::FileSave, "上書き保存(&S)\tCtrl+S", "作業中のﾌｧｲﾙを上書きして保存", "保存", {"Ctrl+S"}},
+    {"ﾌｧｲﾙ(&F)",
+     C::FileSaveAs,
+     "名前を付けて保存(&A)...",
+     "作業中のﾌｧｲﾙを新しい名前で保存",
+     "名前をつけて保存",
+     {"Ctrl+Shift+S"}},
+    {"ﾌｧｲﾙ(&F)", C::SetOpen, "セットを開く(&T)...", "効果音セットのﾌｧｲﾙを開く", "セットを開く", {}},
+    {"ﾌｧｲﾙ(&F)", C::SetSave, "セットを保存(&E)", "効果音セットを上書きして保存", "セットを保存", {}},
+    {"ﾌｧｲﾙ(&F)",
+     C::SetSaveAs,
+     "セットに名前を付けて保存(&G)...",
+     "効果音セットを新しい名前で保存",
+     "セットに名前を付けて保存",
+     {}},
+    {"ﾌｧｲﾙ(&F)",
+     C::SetExportAll,
+     "すべて書き出す(&R)...",
+     "効果音セットの音をすべて、1 つずつﾌｧｲﾙに書き出す",
+     "すべて書き出す",
+     {}},
+    {"ﾌｧｲﾙ(&F)", C::SamplesMenu, "サンプル(&M)", "サンプルの擬音を新しいﾌｧｲﾙとして開く", nullptr, {}},
+    // The place of the recent files, grayed while there are none; each entry has the prompt.
+    {"ﾌｧｲﾙ(&F)", C::RecentFile, "最近使ったﾌｧｲﾙ", "指定のﾌｧｲﾙを開く", nullptr, {}},
+    {"ﾌｧｲﾙ(&F)",
+     C::AppExit,
+     "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)",
+     "ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示",
+     "終了",
+     {"Ctrl+Q"}},
+    {"ﾃｷｽﾄ編集(&E)",
+     C::EditUndo,
+     "元に戻す(&U)\tCtrl+Z",
+     "直前に行った動作を元に戻す",
+     "元に戻す",
+     {"Ctrl+Z", "Alt+Backspace"}},
+    {"ﾃｷｽﾄ編集(&E)",
+     C::EditCut,
+     "切り取り(&T)\tCtrl+X",
+     "選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存",
+     "切り取り",
+     {"Ctrl+X", "Shift+Del"}},
+    {"ﾃｷｽﾄ編集(&E)",
+     C::EditCopy,
+     "ｺﾋﾟｰ(&C)\tCtrl+C",
+     "選択範囲をｺﾋﾟｰしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存",
+     "ｺﾋﾟｰ",
+     {"Ctrl+C", "Ctrl+Ins"}},
+    {"ﾃｷｽﾄ編集(&E)",
+     C::EditPaste,
+     "貼り付け(&P)\tCtrl+V",
+     "ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け",
+     "貼り付け",
+     {"Ctrl+V", "Shift+Ins"}},
+    {"ﾃｷｽﾄ編集(&E)", C::SelectAll, "すべて選択(&A)\tCtrl+A", "テキストを全て選択", "すべて選択", {"Ctrl+A"}},
+    {"ﾃｷｽﾄ編集(&E)",
+     C::EditCopyLink,
+     "リンクをコピー(&L)\tCtrl+Shift+C",
+     "聞いている音をリンクにしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存",
+     "リンクをコピー",
+     {"Ctrl+Shift+C"}},
+    {"Pomuron(&P)", C::Play, "再生(&P)\tCtrl+P", "編集中の擬音を再生する", "再生", {"Ctrl+P"}},
+    {"Pomuron(&P)", C::Stop, "停止(&S)\tCtrl+L", "再生中の擬音を停止する", "停止", {"Ctrl+L"}},
+    {"Pomuron(&P)",
+     C::PlayImmediately,
+     "すぐに再生する",
+     "エディットをしたらすぐに再生する",
+     "すぐに再生する",
+     {}},
+    {"Pomuron(&P)",
+     C::ConvertToWave,
+     "Waveファイルに変換(&W)\tCtrl+W",
+     "Waveファイルに変換する",
+     "Waveファイルに変換",
+     {"Ctrl+W"}},
+    {"Pomuron(&P)",
+     C::HistoryBack,
+     "前の設定に戻る(&B)\tAlt+Left",
+     "擬音の設定を一つ前に戻す",
+     "前の設定に戻る",
+     {"Alt+Left"}},
+    {"Pomuron(&P)",
+     C::HistoryForward,
+     "次の設定に進む(&F)\tAlt+Right",
+     "戻した擬音の設定を一つ先に進める",
+     "次の設定に進む",
+     {"Alt+Right"}},
+    {"Pomuron(&P)", C::Suggest, "おまかせ(&R)\tCtrl+R", "擬音と設定をおまかせで作る", "おまかせ", {"Ctrl+R"}},
+    {"Pomuron(&P)",
+     C::Vary,
+     "ゆらす(&Y)\tCtrl+Shift+R",
+     "編集中の擬音を少しだけ変える",
+     "ゆらす",
+     {"Ctrl+Shift+R"}},
+    {"Pomuron(&P)",
+     C::SetAdd,
+     "セットに追加(&D)\tCtrl+D",
+     "聞いている音を効果音セットに加える",
+     "セットに追加",
+     {"Ctrl+D"}},
+    {"Pomuron(&P)",
+     C::SetVary,
+     "ゆらしてセットに追加(&Z)...",
+     "聞いている音をゆらして、いくつか効果音セットに加える",
+     "ゆらしてセットに追加",
+     {}},
+    {"Pomuron(&P)",
+     C::RomajiInput,
+     "ローマ字入力(&J)\tCtrl+J",
+     "英字キーで打ったローマ字をかなにする (Ctrl+J)",
+     "ローマ字入力",
+     {"Ctrl+J"}},
+    {"Pomuron(&P)",
+     C::KatakanaInput,
+     "カタカナで入力(&K)",
+     "ローマ字入力でカタカナにする",
+     "カタカナで入力",
+     {}},
+    {"表示(&V)", C::ViewToolbar, "ﾂｰﾙ ﾊﾞｰ(&T)", "ﾂｰﾙ ﾊﾞｰの 表示/非表示", "ﾂｰﾙ ﾊﾞｰの表示切り替え", {}},
+    {"表示(&V)", C::ViewStatusBar, "ｽﾃｰﾀｽ ﾊﾞｰ(&S)", "ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示", "ｽﾃｰﾀｽ ﾊﾞｰの表示切り替え", {}},
+    {"表示(&V)", C::ViewWaveform, "波形", "波形の 表示/非表示", "波形の表示切り替え", {}},
+    {"表示(&V)",
+     C::ViewSoundSet,
+     "効果音セット",
+     "効果音セットの 表示/非表示",
+     "効果音セットの表示切り替え",
+     {}},
+    {"表示(&V)", std::nullopt, "言語(&L)", "", nullptr, {}},
+    {"ﾍﾙﾌﾟ(&H)",
+     C::AppAbout,
+     "Pomuron のﾊﾞｰｼﾞｮﾝ情報(&A)...",
+     "ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示",
+     "ﾊﾞｰｼﾞｮﾝ情報",
+     {}},
+    {"ﾍﾙﾌﾟ(&H)", C::Help, "ヘルプ", "Pomuronの説明書を開く", "説明書を開く", {"F1"}},
+    // The focus to the next or the previous pane.
+    {nullptr, C::NextPane, "", "", nullptr, {"F6"}},
+    {nullptr, C::PrevPane, "", "", nullptr, {"Shift+F6"}},
+};
+
+// The toolbar's buttons, left to right; none for a separator.
+const std::optional<CommandId> kToolbarRow[] = {
+    C::FileNew,   C::FileOpen,    C::FileSave,       std::nullopt, C::EditCut, C::EditCopy,  C::EditPaste,
+    std::nullopt, C::HistoryBack, C::HistoryForward, C::Suggest,   C::Vary,    std::nullopt, C::AppAbout};
+
+const CommandRow& RowOf(CommandId id) {
+    for (const CommandRow& row : kCommandRows) {
+        if (row.command == id)
+            return row;
+    }
+    qFatal("no row for a command");
+}
+
+QString PromptOf(CommandId id) {
+    return Utf8(RowOf(id).prompt);
+}
 
 QList<QAction*> ItemsOf(QMenu* menu) {
     QList<QAction*> items;
@@ -113,121 +288,64 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("prompts");
-        QTest::newRow("file") << Utf8("ﾌｧｲﾙ(&F)")
-                              << QStringList{Utf8("新規作成(&N)\tCtrl+N"),
-                                             Utf8("開く(&O)...\tCtrl+O"),
-                                             Utf8("リンクを開く(&L)...\tCtrl+Shift+O"),
-                                             Utf8("上書き保存(&S)\tCtrl+S"),
-                                             Utf8("名前を付けて保存(&A)..."),
-                                             Utf8("セットを開く(&T)..."),
-                                             Utf8("セットを保存(&E)"),
-                                             Utf8("セットに名前を付けて保存(&G)..."),
-                                             Utf8("すべて書き出す(&R)..."),
-                                             Utf8("サンプル(&M)"),
-                                             Utf8("最近使ったﾌｧｲﾙ"),
-                                             Utf8("ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)")}
-                              << QStringList{Utf8("新規にﾌｧｲﾙを作成"),
-                                             Utf8("既存のﾌｧｲﾙを開く"),
-                                             Utf8("リンクの音を新しい文書として開く"),
-                                             Utf8("作業中のﾌｧｲﾙを上書きして保存"),
-                                             Utf8("作業中のﾌｧｲﾙを新しい名前で保存"),
-                                             Utf8("効果音セットのﾌｧｲﾙを開く"),
-                                             Utf8("効果音セットを上書きして保存"),
-                                             Utf8("効果音セットを新しい名前で保存"),
-                                             Utf8("効果音セットの音をすべて、1 つずつﾌｧｲﾙに書き出す"),
-                                             Utf8("サンプルの擬音を新しいﾌｧｲﾙとして開く"),
-                                             Utf8("指定のﾌｧｲﾙを開く"),
-                                             Utf8("ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示")};
-        QTest::newRow("edit") << Utf8("ﾃｷｽﾄ編集(&E)") << QStringList{Utf8("元に戻す(&U)\tCtrl+Z"),
-                                                                     Utf8("切り取り(&T)\tCtrl+X"),
-                                                                     Utf8("ｺﾋﾟｰ(&C)\tCtrl+C"),
-                                                                     Utf8("貼り付け(&P)\tCtrl+V"),
-                                                                     Utf8("すべて選択(&A)\tCtrl+A"),
-                                                                     Utf8("リンクをコピー(&L)\tCtrl+Shift+C")}
-                              << QStringList{Utf8("直前に行った動作を元に戻す"),
-                                             Utf8("選択範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
-                                             Utf8("選択範囲をｺﾋﾟｰしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存"),
-                                             Utf8("ｸﾘｯﾌﾟﾎﾞｰﾄﾞの内容を貼り付け"),
-                                             Utf8("テキストを全て選択"),
-                                             Utf8("聞いている音をリンクにしてｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存")};
-        QTest::newRow("sound") << Utf8("Pomuron(&P)")
-                               << QStringList{Utf8("再生(&P)\tCtrl+P"),
-                                              Utf8("停止(&S)\tCtrl+L"),
-                                              Utf8("すぐに再生する"),
-                                              Utf8("Waveファイルに変換(&W)\tCtrl+W"),
-                                              Utf8("前の設定に戻る(&B)\tAlt+Left"),
-                                              Utf8("次の設定に進む(&F)\tAlt+Right"),
-                                              Utf8("おまかせ(&R)\tCtrl+R"),
-                                              Utf8("ゆらす(&Y)\tCtrl+Shift+R"),
-                                              Utf8("セットに追加(&D)\tCtrl+D"),
-                                              Utf8("ゆらしてセットに追加(&Z)..."),
-                                              Utf8("ローマ字入力(&J)\tCtrl+J"),
-                                              Utf8("カタカナで入力(&K)")}
-                               << QStringList{Utf8("編集中の擬音を再生する"),
-                                              Utf8("再生中の擬音を停止する"),
-                                              Utf8("エディットをしたらすぐに再生する"),
-                                              Utf8("Waveファイルに変換する"),
-                                              Utf8("擬音の設定を一つ前に戻す"),
-                                              Utf8("戻した擬音の設定を一つ先に進める"),
-                                              Utf8("擬音と設定をおまかせで作る"),
-                                              Utf8("編集中の擬音を少しだけ変える"),
-                                              Utf8("聞いている音を効果音セットに加える"),
-                                              Utf8("聞いている音をゆらして、いくつか効果音セットに加える"),
-                                              Utf8("英字キーで打ったローマ字をかなにする (Ctrl+J)"),
-                                              Utf8("ローマ字入力でカタカナにする")};
-        QTest::newRow("view") << Utf8("表示(&V)")
-                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰ(&T)"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰ(&S)"), Utf8("波形"),
-                                             Utf8("効果音セット"), Utf8("言語(&L)")}
-                              << QStringList{Utf8("ﾂｰﾙ ﾊﾞｰの 表示/非表示"), Utf8("ｽﾃｰﾀｽ ﾊﾞｰの 表示/非表示"),
-                                             Utf8("波形の 表示/非表示"), Utf8("効果音セットの 表示/非表示"),
-                                             QString()};
-        QTest::newRow("help") << Utf8("ﾍﾙﾌﾟ(&H)")
-                              << QStringList{Utf8("Pomuron のﾊﾞｰｼﾞｮﾝ情報(&A)..."), Utf8("ヘルプ")}
-                              << QStringList{Utf8("ﾌﾟﾛｸﾞﾗﾑの情報、ﾊﾞｰｼﾞｮﾝそして著作権を表示"),
-                                             Utf8("Pomuronの説明書を開く")};
+        QTest::addColumn<QStringList>("tips");  // of the items that have their own
+        QStringList menus;
+        QMap<QString, QList<const CommandRow*>> rows;
+        for (const CommandRow& row : kCommandRows) {
+            if (!row.menu)
+                continue;
+            const QString menu = Utf8(row.menu);
+            if (!menus.contains(menu))
+                menus << menu;
+            rows[menu] << &row;
+        }
+        for (const QString& menu : menus) {
+            QStringList items, prompts, tips;
+            for (const CommandRow* row : rows[menu]) {
+                items << Utf8(row->item);
+                prompts << Utf8(row->prompt);
+                if (row->tip)
+                    tips << Utf8(row->tip);
+            }
+            QTest::newRow(qPrintable(menu)) << menu << items << prompts << tips;
+        }
     }
     void menusHoldTheirItemsAndPrompts() {
         QFETCH(QString, menu);
         QFETCH(QStringList, items);
         QFETCH(QStringList, prompts);
+        QFETCH(QStringList, tips);
         QMenu* m = MenuTitled(menu);
         QVERIFY(m);
-        QStringList texts, tips;
+        QStringList texts, statusTips, toolTips;
         for (QAction* a : ItemsOf(m)) {
             texts << a->text();
-            tips << a->statusTip();
+            statusTips << a->statusTip();
+            if (!a->menu() && !a->objectName().isEmpty())  // a command's, not the recent files' place
+                toolTips << a->toolTip();
         }
         QCOMPARE(texts, items);
-        QCOMPARE(tips, prompts);
+        QCOMPARE(statusTips, prompts);
+        QCOMPARE(toolTips, tips);
     }
 
     void keysReachTheirCommands_data() {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<int>("command");
-        const struct {
-            const char* key;
-            CommandId command;
-        } rows[] = {{"Ctrl+A", CommandId::SelectAll},
-                    {"Ctrl+L", CommandId::Stop},
-                    {"Ctrl+N", CommandId::FileNew},
-                    {"Ctrl+O", CommandId::FileOpen},
-                    {"Ctrl+P", CommandId::Play},
-                    {"Ctrl+S", CommandId::FileSave},
-                    {"Ctrl+V", CommandId::EditPaste},
-                    {"Shift+Ins", CommandId::EditPaste},
-                    {"Ctrl+W", CommandId::ConvertToWave},
-                    {"Ctrl+J", CommandId::RomajiInput},
-                    {"Ctrl+D", CommandId::SetAdd},
-                    {"Ctrl+Z", CommandId::EditUndo},
-                    {"Alt+Backspace", CommandId::EditUndo},
-                    {"F6", CommandId::NextPane},
-                    {"Shift+F6", CommandId::PrevPane}};
-        for (const auto& r : rows)
-            QTest::newRow(r.key) << QString::fromLatin1(r.key) << int(r.command);
+        QTest::addColumn<CommandId>("command");
+        for (const CommandRow& row : kCommandRows) {
+            // Cut and copy need a selection, which lives while the text box has the focus: their
+            // keys are pressed there (copyAndCutKeysWorkOnTheSelection). Going forward needs a step
+            // back first (ExploreTest), and quitting would end the test.
+            if (row.command == C::EditCut || row.command == C::EditCopy || row.command == C::HistoryForward ||
+                row.command == C::AppExit)
+                continue;
+            for (const char* key : row.keys)
+                QTest::newRow(key) << QString::fromLatin1(key) << *row.command;
+        }
     }
     void keysReachTheirCommands() {
         QFETCH(QString, key);
-        QFETCH(int, command);
+        QFETCH(CommandId, command);
         // Every command enabled: a sound word, and text on the clipboard.
         TypeKeys(&TextBox(), Utf8("どかん"));
         QApplication::clipboard()->setText(Utf8("ぽ"));
@@ -240,12 +358,12 @@ private slots:
             spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
         Services().answers = {UiServices::Answer::Cancel};  // Ctrl+N asks about the typed word
         QTest::keySequence(pitch, QKeySequence(key));
-        QStringList reached;
+        QList<QAction*> reached;
         for (size_t i = 0; i < spies.size(); ++i) {
             if (spies[i]->count() > 0)
-                reached << all[qsizetype(i)]->objectName();
+                reached << all[qsizetype(i)];
         }
-        QCOMPARE(reached, QStringList{QStringLiteral("command%1").arg(command)});
+        QCOMPARE(reached, QList<QAction*>{Frame().Action(command)});
         Frame().Action(CommandId::RomajiInput)->setChecked(false);  // remembered for the next start
     }
 
@@ -253,10 +371,10 @@ private slots:
         // A selection lives while the text box has the focus, so these are pressed there.
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("left");  // the text afterwards
-        QTest::newRow("Ctrl+C") << "Ctrl+C" << Utf8("どかん");
-        QTest::newRow("Ctrl+Ins") << "Ctrl+Ins" << Utf8("どかん");
-        QTest::newRow("Ctrl+X") << "Ctrl+X" << Utf8("かん");
-        QTest::newRow("Shift+Del") << "Shift+Del" << Utf8("かん");
+        for (const char* key : RowOf(C::EditCopy).keys)
+            QTest::newRow(key) << QString::fromLatin1(key) << Utf8("どかん");
+        for (const char* key : RowOf(C::EditCut).keys)
+            QTest::newRow(key) << QString::fromLatin1(key) << Utf8("かん");
     }
     void copyAndCutKeysWorkOnTheSelection() {
         QFETCH(QString, key);
@@ -319,10 +437,10 @@ private slots:
             // Our image, read when it is first asked for.
             QVERIFY2(Drawn(a->icon().pixmap(16, 16).toImage()), qPrintable(a->toolTip()));
         }
-        QCOMPARE(tips, (QStringList{Utf8("新規ﾌｧｲﾙ"), Utf8("開く"), Utf8("保存"), "|", Utf8("切り取り"),
-                                    Utf8("ｺﾋﾟｰ"), Utf8("貼り付け"), "|", Utf8("前の設定に戻る"),
-                                    Utf8("次の設定に進む"), Utf8("おまかせ"), Utf8("ゆらす"), "|",
-                                    Utf8("ﾊﾞｰｼﾞｮﾝ情報")}));
+        QStringList expected;
+        for (std::optional<CommandId> button : kToolbarRow)
+            expected << (button ? Utf8(RowOf(*button).tip) : QStringLiteral("|"));
+        QCOMPARE(tips, expected);
 
         // The view menu hides and shows the toolbar and the status bar.
         Frame().Action(CommandId::ViewToolbar)->trigger();
@@ -498,7 +616,7 @@ private slots:
             QVERIFY(Start());
             item = RecentFileAction(1);
             menu = Frame().menuBar()->actions().constFirst()->menu();
-            prompt = Utf8("指定のﾌｧｲﾙを開く");
+            prompt = PromptOf(C::RecentFile);
         } else {
             const QString root = TempPath(QStringLiteral("examples-%1").arg(qHash(QTest::currentDataTag())));
             QVERIFY(WriteBytes(root + QLatin1Char('/') + folder + QStringLiteral("/01.pmr"),
@@ -510,7 +628,7 @@ private slots:
             QVERIFY(group);
             item = where == QLatin1String("group") ? group->menuAction() : group->actions().value(0);
             menu = where == QLatin1String("group") ? Frame().SamplesMenu() : group;
-            prompt = Utf8("サンプルの擬音を新しいﾌｧｲﾙとして開く");
+            prompt = PromptOf(C::SamplesMenu);
         }
         QVERIFY(item);
         if (label.isEmpty()) {
@@ -544,6 +662,33 @@ private slots:
         }
     }
 
+    // The switches the window keeps from one run to the next, each under the key that users'
+    // settings files already hold: read at the start, written when changed.
+    void switchesAreKeptUnderTheirKeys_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<CommandId>("command");
+        QTest::addColumn<bool>("initially");  // with nothing kept
+        QTest::newRow("waveform") << "View/Waveform" << C::ViewWaveform << true;
+        QTest::newRow("sound set") << "View/SoundSet" << C::ViewSoundSet << false;
+        QTest::newRow("romaji") << "Input/Romaji" << C::RomajiInput << false;
+        QTest::newRow("katakana") << "Input/Katakana" << C::KatakanaInput << false;
+    }
+    void switchesAreKeptUnderTheirKeys() {
+        QFETCH(QString, key);
+        QFETCH(CommandId, command);
+        QFETCH(bool, initially);
+        const auto restore = qScopeGuard([] { ClearSettings(); });
+        ClearSettings();
+        QVERIFY(Start());
+        QCOMPARE(Frame().Action(command)->isChecked(), initially);
+        QSettings().setValue(key, !initially);
+        QVERIFY(Start());
+        QCOMPARE(Frame().Action(command)->isChecked(), !initially);
+        Frame().Action(command)->trigger();
+        QVERIFY(QSettings().contains(key));
+        QCOMPARE(QSettings().value(key).toBool(), initially);
+    }
+
     void statusBarShowsPromptsOverTheMessagePane() {
         QStringList panes;
         for (const char* name : {"indicatorKana", "indicatorCaps", "indicatorNum", "indicatorScroll"}) {
@@ -559,7 +704,7 @@ private slots:
 
         // Hovering a command shows its prompt; leaving it brings the message back.
         Frame().Action(CommandId::Play)->showStatusText(&Frame());
-        QCOMPARE(Frame().statusBar()->currentMessage(), Utf8("編集中の擬音を再生する"));
+        QCOMPARE(Frame().statusBar()->currentMessage(), PromptOf(C::Play));
         QStatusTipEvent leave{QString()};
         QApplication::sendEvent(&Frame(), &leave);
         QVERIFY(Frame().statusBar()->currentMessage().isEmpty());

@@ -30,6 +30,7 @@
 #include "SoundOutput.h"
 #include "UiLanguage.h"
 #include "UiTestSupport.h"
+#include "WindowSettings.h"
 
 using namespace uitest;
 
@@ -346,11 +347,10 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(QString, asked);
         QFETCH(QString, language);
-        QSettings settings;
         if (!saved.isEmpty())
-            settings.setValue("language", saved);
+            QSettings().setValue("language", saved);
         UiLanguage::Language chosen =
-            UiLanguage::ToStartWith(UiLanguage::FromCode(asked), settings, uiLanguages);
+            UiLanguage::ToStartWith(UiLanguage::FromCode(asked), WindowSettings::Language(), uiLanguages);
         QCOMPARE(UiLanguage::Code(chosen), language);
     }
 
