@@ -9,18 +9,18 @@
 #include <new>
 #include <string>
 
-#include "KanaDecoder.h"
-#include "RenderPipeline.h"
-#include "RenderRules.h"
-#include "RomajiConverter.h"
-#include "SettingsModel.h"
-#include "SoundIdeas.h"
-#include "SoundLink.h"
-#include "SynthSettings.h"
-#include "TextCp932.h"
-#include "Trace.h"
-#include "WaveBuffer.h"
-#include "WordGenerator.h"
+#include "base/Trace.h"
+#include "document/RenderRules.h"
+#include "document/SettingsModel.h"
+#include "document/SoundIdeas.h"
+#include "document/SoundLink.h"
+#include "document/SynthSettings.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "kana/KanaDecoder.h"
+#include "kana/RomajiConverter.h"
+#include "kana/WordGenerator.h"
+#include "lib/TextCp932.h"
 
 #if defined(__FAST_MATH__)
 #error "the sound's bytes depend on exact floating-point arithmetic: build without fast math"

@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "ui/CMainFrame.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,27 +26,27 @@
 #include <algorithm>
 #include <memory>
 
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "CWaveformPanel.h"
-#include "Cp932.h"
-#include "DeferredIcon.h"
-#include "DocumentFlow.h"
-#include "EditCommands.h"
-#include "ExampleLibrary.h"
-#include "FormScrollArea.h"
-#include "HelpManual.h"
-#include "KanaEdit.h"
-#include "LinkText.h"
-#include "MenuName.h"
-#include "SoundCommands.h"
-#include "SoundExplorer.h"
-#include "SoundIdeas.h"
-#include "SoundSetPanel.h"
-#include "StatusPanes.h"
-#include "UiServices.h"
-#include "WindowPlacement.h"
-#include "WindowTexts.h"
+#include "document/CPomuronDoc.h"
+#include "document/LinkText.h"
+#include "document/SoundIdeas.h"
+#include "platform/Cp932.h"
+#include "ui/CPomuronView.h"
+#include "ui/CWaveformPanel.h"
+#include "ui/DeferredIcon.h"
+#include "ui/DocumentFlow.h"
+#include "ui/EditCommands.h"
+#include "ui/ExampleLibrary.h"
+#include "ui/FormScrollArea.h"
+#include "ui/HelpManual.h"
+#include "ui/KanaEdit.h"
+#include "ui/MenuName.h"
+#include "ui/SoundCommands.h"
+#include "ui/SoundExplorer.h"
+#include "ui/SoundSetPanel.h"
+#include "ui/StatusPanes.h"
+#include "ui/UiServices.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CWaveformPanel.h"
+#include "ui/CWaveformPanel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PlaybackJob.h"
-#include "PlotLayout.h"
-#include "PlotModel.h"
+#include "document/PlaybackJob.h"
+#include "plot/PlotLayout.h"
+#include "plot/PlotModel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RecentFileList.h"
+#include "ui/RecentFileList.h"
 
 #include <signal.h>
 #include <sys/stat.h>

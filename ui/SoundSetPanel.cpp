@@ -1,4 +1,4 @@
-#include "SoundSetPanel.h"
+#include "ui/SoundSetPanel.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,18 +18,18 @@
 #include <mutex>
 #include <thread>
 
-#include "Cp932.h"
-#include "FileMessage.h"
-#include "LinkText.h"
-#include "RenderRules.h"
-#include "SettingsModel.h"
-#include "SoundFile.h"
-#include "SoundLevel.h"
-#include "SoundOutput.h"
-#include "SoundSetFile.h"
-#include "UiServices.h"
-#include "WaveBuffer.h"
-#include "WindowTexts.h"
+#include "document/LinkText.h"
+#include "document/RenderRules.h"
+#include "document/SettingsModel.h"
+#include "document/SoundFile.h"
+#include "document/SoundSetFile.h"
+#include "engine/WaveBuffer.h"
+#include "platform/Cp932.h"
+#include "platform/SoundLevel.h"
+#include "platform/SoundOutput.h"
+#include "ui/FileMessage.h"
+#include "ui/UiServices.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UiLanguage.h"
+#include "ui/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include "DataFolders.h"
+#include "ui/DataFolders.h"
 
 namespace {
 const QString kSettingsKey = QStringLiteral("language");

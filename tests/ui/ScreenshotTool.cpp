@@ -11,13 +11,13 @@
 #include <QTest>
 #include <cstdio>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "CWaveformPanel.h"
-#include "KanaEdit.h"
-#include "SoundCommands.h"
+#include "document/CPomuronDoc.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/CWaveformPanel.h"
+#include "ui/KanaEdit.h"
+#include "ui/SoundCommands.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
