@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "KanaEdit.h"
-#include "SoundOutput.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "document/CPomuronDoc.h"
+#include "platform/SoundOutput.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "RenderPipeline.h"
-#include "RenderRules.h"
-#include "SettingsModel.h"
-#include "WaveBuffer.h"
+#include "document/RenderRules.h"
+#include "document/SettingsModel.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Cp932.h"
-#include "PlotModel.h"
-#include "RenderPipeline.h"
-#include "WaveBuffer.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "platform/Cp932.h"
+#include "plot/PlotModel.h"
 
 namespace {
 

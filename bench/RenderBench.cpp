@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "Cp932.h"
-#include "RenderPipeline.h"
-#include "RenderSettings.h"
-#include "SettingsModel.h"
+#include "document/RenderSettings.h"
+#include "document/SettingsModel.h"
+#include "engine/RenderPipeline.h"
+#include "platform/Cp932.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Batch.h"
+#include "cli/Batch.h"
 
 #include <unistd.h>
 
@@ -11,11 +11,11 @@
 #include <mutex>
 #include <thread>
 
-#include "AtomicFile.h"
-#include "CliSupport.h"
-#include "Cp932.h"
-#include "DocumentFile.h"
-#include "SoundFile.h"
+#include "cli/CliSupport.h"
+#include "document/DocumentFile.h"
+#include "document/SoundFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp932.h"
 
 namespace cli {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SoundOptions.h"
+#include "cli/SoundOptions.h"
 
 // Several sounds of one command (render or doc with --out-dir), each written to a file of its
 // own in one folder, made on all cores.

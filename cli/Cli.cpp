@@ -1,8 +1,8 @@
 #include <map>
 
-#include "CliCommands.h"
-#include "CliSupport.h"
 #include "PomuronVersion.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
 #include <unistd.h>
 
@@ -10,11 +10,12 @@
 #include <iostream>
 #include <iterator>
 
-#include "Cp932.h"
-#include "KanaDecoder.h"
-#include "RomajiConverter.h"
-#include "ShiftJis.h"
-#include "Utf8.h"
+#include "base/WindowMessages.h"
+#include "kana/KanaDecoder.h"
+#include "kana/RomajiConverter.h"
+#include "kana/ShiftJis.h"
+#include "kana/Utf8.h"
+#include "platform/Cp932.h"
 
 namespace cli {
 

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Failure.h"
+#include "base/Failure.h"
+#include "base/WindowMessages.h"
 
 // Small helpers shared by the commands.
 namespace cli {

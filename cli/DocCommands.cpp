@@ -7,17 +7,18 @@
 #include <optional>
 #include <thread>
 
-#include "Batch.h"
-#include "CliCommands.h"
-#include "CliSupport.h"
-#include "Cp932.h"
-#include "DocumentFile.h"
-#include "RenderPipeline.h"
-#include "RenderSettings.h"
-#include "SettingsModel.h"
-#include "SoundOptions.h"
-#include "SoundOutput.h"
-#include "WaveBuffer.h"
+#include "base/WindowMessages.h"
+#include "cli/Batch.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/SoundOptions.h"
+#include "document/DocumentFile.h"
+#include "document/RenderSettings.h"
+#include "document/SettingsModel.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "platform/Cp932.h"
+#include "platform/SoundOutput.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <optional>
 #include <utility>
 
-#include "CliCommands.h"
-#include "CliSupport.h"
-#include "Cp932.h"
-#include "KanaDecoder.h"
-#include "RenderPipeline.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "engine/RenderPipeline.h"
+#include "kana/KanaDecoder.h"
+#include "platform/Cp932.h"
 
 namespace {
 

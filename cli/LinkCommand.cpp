@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "CliCommands.h"
-#include "CliSupport.h"
-#include "LinkText.h"
-#include "SoundOptions.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/SoundOptions.h"
+#include "document/LinkText.h"
 
 namespace {
 

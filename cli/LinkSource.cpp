@@ -1,7 +1,7 @@
-#include "LinkSource.h"
+#include "cli/LinkSource.h"
 
-#include "CliSupport.h"
-#include "LinkText.h"
+#include "cli/CliSupport.h"
+#include "document/LinkText.h"
 
 namespace cli {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Failure.h"
-#include "SoundOptions.h"
+#include "base/Failure.h"
+#include "cli/SoundOptions.h"
 
 namespace cli {
 

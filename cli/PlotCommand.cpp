@@ -2,16 +2,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "AtomicFile.h"
-#include "CliCommands.h"
-#include "CliSupport.h"
-#include "Cp932.h"
-#include "PlotModel.h"
-#include "RenderOptions.h"
-#include "RenderPipeline.h"
-#include "RenderSettings.h"
-#include "SoundOptions.h"
-#include "SvgPlot.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/RenderOptions.h"
+#include "cli/SoundOptions.h"
+#include "document/RenderSettings.h"
+#include "engine/RenderPipeline.h"
+#include "platform/AtomicFile.h"
+#include "platform/Cp932.h"
+#include "plot/PlotModel.h"
+#include "plot/SvgPlot.h"
 
 namespace {
 

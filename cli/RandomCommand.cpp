@@ -1,11 +1,11 @@
 // pomuron-cli random: sound words from the word generator, one a line.
 #include <optional>
 
-#include "CliCommands.h"
-#include "CliSupport.h"
-#include "Cp932.h"
-#include "RenderSettings.h"
-#include "WordGenerator.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "document/RenderSettings.h"
+#include "kana/WordGenerator.h"
+#include "platform/Cp932.h"
 
 namespace {
 

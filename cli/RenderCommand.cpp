@@ -7,17 +7,18 @@
 #include <sstream>
 #include <thread>
 
-#include "Batch.h"
-#include "CliCommands.h"
-#include "CliSupport.h"
-#include "RenderOptions.h"
-#include "RenderPipeline.h"
-#include "RenderSettings.h"
-#include "SetSource.h"
-#include "SoundEncoder.h"
-#include "SoundFile.h"
-#include "SoundOptions.h"
-#include "WaveBuffer.h"
+#include "base/WindowMessages.h"
+#include "cli/Batch.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/RenderOptions.h"
+#include "cli/SetSource.h"
+#include "cli/SoundOptions.h"
+#include "document/RenderSettings.h"
+#include "document/SoundFile.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "platform/SoundEncoder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "RenderOptions.h"
+#include "cli/RenderOptions.h"
 
 #include <cstdio>
 
-#include "CliSupport.h"
-#include "RenderSettings.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "cli/CliSupport.h"
+#include "document/RenderSettings.h"
 
 namespace cli {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "Failure.h"
-#include "RenderPipeline.h"
+#include "base/Failure.h"
+#include "engine/RenderPipeline.h"
 
 // --seed N and --trace, for the commands that render a sound (render, plot), and the render they
 // ask for.

@@ -1,7 +1,7 @@
-#include "SetSource.h"
+#include "cli/SetSource.h"
 
-#include "CliSupport.h"
-#include "SoundSetFile.h"
+#include "cli/CliSupport.h"
+#include "document/SoundSetFile.h"
 
 namespace cli {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
-#include "SoundOptions.h"
-#include "SoundSet.h"
+#include "base/Failure.h"
+#include "cli/SoundOptions.h"
+#include "document/SoundSet.h"
 
 namespace cli {
 

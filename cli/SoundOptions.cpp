@@ -1,11 +1,11 @@
-#include "SoundOptions.h"
+#include "cli/SoundOptions.h"
 
 #include <algorithm>
 
-#include "CliSupport.h"
-#include "DocumentFile.h"
-#include "LinkSource.h"
-#include "SoundLink.h"
+#include "cli/CliSupport.h"
+#include "cli/LinkSource.h"
+#include "document/DocumentFile.h"
+#include "document/SoundLink.h"
 
 using cli::InRange;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
-#include "SettingsModel.h"
-#include "SynthSettings.h"
+#include "base/Failure.h"
+#include "document/SettingsModel.h"
+#include "document/SynthSettings.h"
 
 // A settings model for one command: a new document's values until options, a document file or
 // a link change them.

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "CliCommands.h"
-#include "CliSupport.h"
-#include "LinkText.h"
-#include "SoundIdeas.h"
-#include "SoundOptions.h"
-#include "SoundSet.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
+#include "cli/SoundOptions.h"
+#include "document/LinkText.h"
+#include "document/SoundIdeas.h"
+#include "document/SoundSet.h"
 
 namespace {
 

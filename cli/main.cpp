@@ -1,9 +1,9 @@
 #include <csignal>
 #include <iostream>
 
-#include "CliCommands.h"
-#include "Cp932.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "cli/CliCommands.h"
+#include "platform/Cp932.h"
 
 int main(int argc, char** argv) {
     // Under a file-size limit a write fails with EFBIG, which the commands report, instead of

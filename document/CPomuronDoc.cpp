@@ -1,12 +1,12 @@
-#include "CPomuronDoc.h"
+#include "document/CPomuronDoc.h"
 
 #include <chrono>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "DocumentFile.h"
-#include "RenderSettings.h"
+#include "document/DocumentFile.h"
+#include "document/RenderSettings.h"
 
 namespace {
 constexpr auto kJobPoll = std::chrono::milliseconds(100);

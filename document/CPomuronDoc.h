@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "Failure.h"
-#include "PlaybackJob.h"
-#include "SettingsModel.h"
+#include "base/Failure.h"
+#include "document/PlaybackJob.h"
+#include "document/SettingsModel.h"
 
 // The program's one document: the settings record with its derived state (SettingsModel), its
 // path and modified flag, and the bookkeeping of the playback jobs that render and play it.

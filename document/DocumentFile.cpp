@@ -1,4 +1,4 @@
-#include "DocumentFile.h"
+#include "document/DocumentFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
-#include "SynthSettings.h"
+#include "base/Failure.h"
+#include "document/SynthSettings.h"
 
 // The .pmr document file: "pm", version 0, the CP932 text with its NUL, then the eight integers
 // (pitch, lengthScale, lengthMs, volume, intonation, lengthManual, bitsIndex, rateIndex), all

@@ -1,10 +1,10 @@
-#include "LinkText.h"
+#include "document/LinkText.h"
 
 #include <cstring>
 
-#include "Cp932.h"
-#include "DocumentFile.h"
-#include "ShiftJis.h"
+#include "document/DocumentFile.h"
+#include "kana/ShiftJis.h"
+#include "platform/Cp932.h"
 
 Failure RecordOfLink(const std::string& text, SynthSettings& record, std::uint32_t& seed, std::string* part) {
     LinkError error;

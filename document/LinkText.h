@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Failure.h"
-#include "SoundLink.h"
-#include "SynthSettings.h"
+#include "base/Failure.h"
+#include "document/SoundLink.h"
+#include "document/SynthSettings.h"
 
 // A sound's link (SoundLink.h) on the record's side of the CP932 conversion, for the tool and the
 // window alike.

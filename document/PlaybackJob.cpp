@@ -1,10 +1,10 @@
-#include "PlaybackJob.h"
+#include "document/PlaybackJob.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "RenderSettings.h"
+#include "document/RenderSettings.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <optional>
 
-#include "PlotModel.h"
-#include "RenderPipeline.h"
-#include "SoundOutput.h"
-#include "SynthSettings.h"
-#include "WaveBuffer.h"
+#include "document/SynthSettings.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "platform/SoundOutput.h"
+#include "plot/PlotModel.h"
 
 // One render of a settings copy and its playback, on a worker thread of its own. The document
 // creates the job on the window's thread, makes it current and starts its thread; the thread

@@ -1,4 +1,4 @@
-#include "RenderRules.h"
+#include "document/RenderRules.h"
 
 #include <cstring>
 #include <ctime>

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "RenderPipeline.h"
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
+#include "engine/RenderPipeline.h"
 
 // The seed given, or else the current time in whole seconds: every render without a fixed seed
 // sounds a little different.

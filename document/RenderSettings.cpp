@@ -1,4 +1,5 @@
-#include "RenderSettings.h"
+#include "document/RenderSettings.h"
+#include "base/WindowMessages.h"
 
 Failure RenderFailure(const RenderOutcome& outcome) {
     switch (outcome.status) {

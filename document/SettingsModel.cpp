@@ -1,9 +1,9 @@
-#include "SettingsModel.h"
+#include "document/SettingsModel.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "KanaDecoder.h"
+#include "kana/KanaDecoder.h"
 
 SettingsModel::SettingsModel() {
     std::memset(&settings, 0, sizeof settings);

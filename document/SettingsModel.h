@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
 
 // A settings record with the state derived from its text (kana count, validity) and the
 // document's modified flag. The setters follow the document's rules: a changed value marks

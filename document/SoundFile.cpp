@@ -1,11 +1,11 @@
-#include "SoundFile.h"
+#include "document/SoundFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "AtomicFile.h"
-#include "SoundLevel.h"
+#include "platform/AtomicFile.h"
+#include "platform/SoundLevel.h"
 
 PcmSamples SamplesOf(const WaveBuffer& wave, const std::uint8_t* image) {
     PcmSamples pcm;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
-#include "SoundEncoder.h"
-#include "WaveBuffer.h"
+#include "base/Failure.h"
+#include "engine/WaveBuffer.h"
+#include "platform/SoundEncoder.h"
 
 // A rendered sound into a file, for the tool and the window alike: WAVE is the image byte for byte,
 // FLAC and Ogg Vorbis are encoded from its samples. image: wave's image, or a copy of it laid out

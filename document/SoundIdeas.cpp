@@ -1,15 +1,15 @@
-#include "SoundIdeas.h"
+#include "document/SoundIdeas.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "KanaDecoder.h"
-#include "RenderPipeline.h"
-#include "RenderRules.h"
-#include "SettingsModel.h"
-#include "TimeCurve.h"
-#include "WaveBuffer.h"
+#include "document/RenderRules.h"
+#include "document/SettingsModel.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "kana/KanaDecoder.h"
+#include "kana/TimeCurve.h"
 
 namespace {
 

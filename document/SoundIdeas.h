@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "SynthSettings.h"
-#include "WordGenerator.h"
+#include "document/SynthSettings.h"
+#include "kana/WordGenerator.h"
 
 // 「おまかせ」: a new word from the generator with settings drawn within the controls' ranges,
 // kept where every word is heard (volume 60 to 100, pitch 20 to 90) and at most about three

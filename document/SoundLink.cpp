@@ -1,11 +1,11 @@
-#include "SoundLink.h"
+#include "document/SoundLink.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "KanaDecoder.h"
-#include "Utf8.h"
+#include "kana/KanaDecoder.h"
+#include "kana/Utf8.h"
 
 namespace {
 

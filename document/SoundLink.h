@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
 
 // A sound as a short text that reproduces it anywhere: the word as typed, then the record's
 // integers that differ from the defaults, and the noise seed, as in ぴゅーん.1L70P30S12345.

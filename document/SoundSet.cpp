@@ -1,9 +1,9 @@
-#include "SoundSet.h"
+#include "document/SoundSet.h"
 
 #include <cstdint>
 
-#include "SoundLink.h"
-#include "Utf8.h"
+#include "document/SoundLink.h"
+#include "kana/Utf8.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "SoundSetFile.h"
+#include "document/SoundSetFile.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "AtomicFile.h"
-#include "DocumentFile.h"
+#include "document/DocumentFile.h"
+#include "platform/AtomicFile.h"
 
 Failure ReadSoundSetFile(const std::string& path, SoundSet& set, std::vector<SoundSetProblem>& problems) {
     std::vector<std::uint8_t> bytes;

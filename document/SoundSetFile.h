@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
-#include "SoundSet.h"
+#include "base/Failure.h"
+#include "document/SoundSet.h"
 
 // A set file on disk (SoundSet.h has its lines).
 

@@ -1,4 +1,4 @@
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
 
 #include <cstring>
 

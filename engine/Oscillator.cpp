@@ -1,4 +1,4 @@
-#include "Oscillator.h"
+#include "engine/Oscillator.h"
 
 #include <utility>
 

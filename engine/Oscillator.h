@@ -181,4 +181,4 @@ private:
     Lcg random;
 };
 
-#include "OscillatorKinds.h"
+#include "engine/OscillatorKinds.h"

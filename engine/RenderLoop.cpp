@@ -1,4 +1,4 @@
-#include "RenderLoop.h"
+#include "engine/RenderLoop.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include <cstring>
 #include <utility>
 
-#include "Oscillator.h"
-#include "SoundCurves.h"
-#include "WaveBuffer.h"
+#include "engine/Oscillator.h"
+#include "engine/SoundCurves.h"
+#include "engine/WaveBuffer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,17 +1,17 @@
-#include "RenderPipeline.h"
+#include "engine/RenderPipeline.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 
-#include "AmplitudeReader.h"
-#include "KanaDecoder.h"
-#include "OnsetReader.h"
-#include "PitchReader.h"
-#include "RenderLoop.h"
-#include "TimeCurve.h"
-#include "Trace.h"
-#include "WaveformReader.h"
+#include "base/Trace.h"
+#include "engine/RenderLoop.h"
+#include "kana/AmplitudeReader.h"
+#include "kana/KanaDecoder.h"
+#include "kana/OnsetReader.h"
+#include "kana/PitchReader.h"
+#include "kana/TimeCurve.h"
+#include "kana/WaveformReader.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "KanaSequence.h"
-#include "SoundCurves.h"
-#include "WaveBuffer.h"
+#include "engine/SoundCurves.h"
+#include "engine/WaveBuffer.h"
+#include "kana/KanaSequence.h"
 
 // Everything one render needs, derived from a settings record by the document (engine/ never
 // sees the record itself).

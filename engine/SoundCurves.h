@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimeCurve.h"
+#include "kana/TimeCurve.h"
 
 // Points of each of a sound's four curves.
 inline constexpr int kCurvePoints = 10000;

@@ -1,4 +1,4 @@
-#include "WaveBuffer.h"
+#include "engine/WaveBuffer.h"
 
 #include <climits>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "Trace.h"
+#include "base/Trace.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "KanaDecoder.h"
-#include "KanaSequence.h"
+#include "kana/KanaDecoder.h"
+#include "kana/KanaSequence.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);  // the decoder reads up to the first NUL

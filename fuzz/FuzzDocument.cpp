@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "DocumentFile.h"
+#include "document/DocumentFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SynthSettings s = NewDocumentSettings();

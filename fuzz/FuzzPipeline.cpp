@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "DocumentFile.h"
-#include "RenderSettings.h"
-#include "SettingsModel.h"
+#include "document/DocumentFile.h"
+#include "document/RenderSettings.h"
+#include "document/SettingsModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "AmplitudeReader.h"
+#include "kana/AmplitudeReader.h"
 
-#include "Trace.h"
+#include "base/Trace.h"
 
 void AmplitudeReader::DrawTo(double t, double y0, double y1) {
     trace::Printf("output.. %lf - %lf  %lf,%lf\n", lastTime, t, y0, y1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringReader.h"
+#include "kana/StringReader.h"
 
 // Draws relative loudness: 1.0 for a plain syllable, swells and fades over vowel runs, a short
 // gap before a repeated onset, silence for a small tsu and a fade for a syllable ending in ん.

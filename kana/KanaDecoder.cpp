@@ -1,12 +1,12 @@
-#include "KanaDecoder.h"
+#include "kana/KanaDecoder.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
-#include "KanaTable.h"
-#include "ShiftJis.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "kana/KanaTable.h"
+#include "kana/ShiftJis.h"
 
 namespace {
 

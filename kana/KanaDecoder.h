@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "KanaSequence.h"
+#include "kana/KanaSequence.h"
 
 // Turns a NUL-terminated CP932 text into kana codes. Katakana folds onto hiragana; a yoon pair
 // (きゃ) is one code. Anything that is not a known kana rejects the whole text.

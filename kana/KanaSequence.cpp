@@ -1,4 +1,4 @@
-#include "KanaSequence.h"
+#include "kana/KanaSequence.h"
 
 void KanaSequence::Reserve(int index) {
     if (index < 0 || static_cast<int>(codes.size()) > index)

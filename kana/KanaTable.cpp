@@ -1,8 +1,8 @@
-#include "KanaTable.h"
+#include "kana/KanaTable.h"
 
 #include <iterator>
 
-#include "ShiftJis.h"
+#include "kana/ShiftJis.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "OnsetReader.h"
+#include "kana/OnsetReader.h"
 
-#include "Trace.h"
+#include "base/Trace.h"
 
 void OnsetReader::MarkOnset(double t) {
     trace::Printf("output.. %lf - %lf  %lf,%lf\n", lastTime, t, 0.0, 0.0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringReader.h"
+#include "kana/StringReader.h"
 
 // Draws 1.0 at the point of every syllable onset and 0.0 elsewhere; the render loop resets
 // the oscillator there, so each syllable gets its own attack.

@@ -1,6 +1,6 @@
-#include "PitchReader.h"
+#include "kana/PitchReader.h"
 
-#include "Trace.h"
+#include "base/Trace.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringReader.h"
+#include "kana/StringReader.h"
 
 // Draws the oscillator's frequency in Hz: a consonant row's base frequency times its vowel's
 // ratio, flat over a syllable and gliding where a following vowel kana changes the vowel.

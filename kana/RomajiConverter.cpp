@@ -1,10 +1,10 @@
-#include "RomajiConverter.h"
+#include "kana/RomajiConverter.h"
 
 #include <cstdio>
 #include <map>
 #include <set>
 
-#include "KanaTable.h"
+#include "kana/KanaTable.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "SoundWord.h"
+#include "kana/SoundWord.h"
 
-#include "AmplitudeReader.h"
-#include "KanaDecoder.h"
-#include "TimeCurve.h"
+#include "kana/AmplitudeReader.h"
+#include "kana/KanaDecoder.h"
+#include "kana/TimeCurve.h"
 
 bool IsSoundWord(const std::string& cp932) {
     if (cp932.empty() || cp932.find('\0') != std::string::npos)

@@ -1,6 +1,6 @@
-#include "StringReader.h"
+#include "kana/StringReader.h"
 
-#include "Trace.h"
+#include "base/Trace.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KanaSequence.h"
-#include "TimeCurve.h"
+#include "kana/KanaSequence.h"
+#include "kana/TimeCurve.h"
 
 // The state machine shared by the four curve readers. It reads the kana codes one by one,
 // sorts each into an input class, moves between seven states, and hands every transition

@@ -1,4 +1,4 @@
-#include "TimeCurve.h"
+#include "kana/TimeCurve.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "kana/Utf8.h"
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     if (at >= text.size())

@@ -1,6 +1,6 @@
-#include "WaveformReader.h"
+#include "kana/WaveformReader.h"
 
-#include "Trace.h"
+#include "base/Trace.h"
 
 void WaveformReader::SetKind(int code) {
     kindValue = (code / 10) * 10 + 1;

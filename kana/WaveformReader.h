@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringReader.h"
+#include "kana/StringReader.h"
 
 // Draws, over each syllable, row * 10 + 1 of the code that began it; the render loop turns
 // the value back into the row, which selects the oscillator's waveform kind.

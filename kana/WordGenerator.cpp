@@ -1,11 +1,11 @@
-#include "WordGenerator.h"
+#include "kana/WordGenerator.h"
 
 #include <utility>
 
-#include "KanaDecoder.h"
-#include "KanaSequence.h"
-#include "KanaTable.h"
-#include "SoundWord.h"
+#include "kana/KanaDecoder.h"
+#include "kana/KanaSequence.h"
+#include "kana/KanaTable.h"
+#include "kana/SoundWord.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "KanaRandom.h"
+#include "kana/KanaRandom.h"
 
 enum class KanaScript { Either, Hiragana, Katakana };
 

@@ -11,14 +11,14 @@
 #include <new>
 #include <string>
 
-#include "KanaDecoder.h"
-#include "PomuronShared.h"
-#include "RenderPipeline.h"
-#include "RenderRules.h"
-#include "SettingsModel.h"
-#include "SynthSettings.h"
-#include "TextCp932.h"
-#include "WaveBuffer.h"
+#include "document/RenderRules.h"
+#include "document/SettingsModel.h"
+#include "document/SynthSettings.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "kana/KanaDecoder.h"
+#include "lib/PomuronShared.h"
+#include "lib/TextCp932.h"
 
 #if defined(__FAST_MATH__)
 #error "the sound's bytes depend on exact floating-point arithmetic: build without fast math"

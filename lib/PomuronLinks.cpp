@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "PomuronShared.h"
-#include "RenderRules.h"
-#include "SoundLink.h"
-#include "SynthSettings.h"
-#include "TextCp932.h"
+#include "document/RenderRules.h"
+#include "document/SoundLink.h"
+#include "document/SynthSettings.h"
+#include "lib/PomuronShared.h"
+#include "lib/TextCp932.h"
 #include "pomuron/pomuron.h"
 
 using capi::Guarded;

@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 
-#include "RenderPipeline.h"
-#include "SettingsModel.h"
-#include "SynthSettings.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "document/SettingsModel.h"
+#include "document/SynthSettings.h"
+#include "engine/RenderPipeline.h"
 #include "pomuron/pomuron.h"
 
 namespace capi {

@@ -3,12 +3,12 @@
 #include <new>
 #include <string>
 
-#include "PomuronShared.h"
-#include "RomajiConverter.h"
-#include "SoundIdeas.h"
-#include "SynthSettings.h"
-#include "TextCp932.h"
-#include "WordGenerator.h"
+#include "document/SoundIdeas.h"
+#include "document/SynthSettings.h"
+#include "kana/RomajiConverter.h"
+#include "kana/WordGenerator.h"
+#include "lib/PomuronShared.h"
+#include "lib/TextCp932.h"
 #include "pomuron/pomuron.h"
 
 using capi::Guarded;

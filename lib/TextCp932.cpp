@@ -1,10 +1,10 @@
-#include "TextCp932.h"
+#include "lib/TextCp932.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 
-#include "Utf8.h"
+#include "kana/Utf8.h"
 
 namespace {
 

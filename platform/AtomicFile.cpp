@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
-#include "TemporaryFiles.h"
+#include "platform/TemporaryFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "Failure.h"
+#include "base/Failure.h"
 
 // Saving that never loses the previous file: the bytes go to a new temporary file beside the
 // target, which is flushed to disk and then renamed over it. Symbolic links are followed (a

@@ -1,11 +1,11 @@
-#include "Cp932.h"
+#include "platform/Cp932.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "Utf8.h"
+#include "kana/Utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "Failure.h"
+#include "base/Failure.h"
 
 // Conversion between UTF-8 and Shift-JIS in its code page 932 form (with the NEC and IBM signs such
 // as ① and －, which the plain SHIFT_JIS table refuses), through glibc iconv.

@@ -1,4 +1,4 @@
-#include "SoundEncoder.h"
+#include "platform/SoundEncoder.h"
 
 #include <sndfile.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Failure.h"
+#include "base/Failure.h"
 
 // The compressed formats that game engines and the web take, through libsndfile. WAVE is not
 // among them: it stays the rendered image, byte for byte.

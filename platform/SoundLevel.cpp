@@ -1,4 +1,4 @@
-#include "SoundLevel.h"
+#include "platform/SoundLevel.h"
 
 #include <ebur128.h>
 

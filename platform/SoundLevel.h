@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Failure.h"
-#include "SoundEncoder.h"
+#include "base/Failure.h"
+#include "platform/SoundEncoder.h"
 
 // How loud a sound is, through libebur128 (EBU R128).
 struct SoundLevel {

@@ -1,4 +1,4 @@
-#include "SoundOutput.h"
+#include "platform/SoundOutput.h"
 
 #include <SDL.h>  // for the types and constants; the library itself is loaded when first needed
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "TemporaryFiles.h"
+#include "platform/TemporaryFiles.h"
 
 #include <fcntl.h>
 #include <signal.h>

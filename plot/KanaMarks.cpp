@@ -1,11 +1,11 @@
-#include "KanaMarks.h"
+#include "plot/KanaMarks.h"
 
 #include <memory>
 #include <string>
 
-#include "Cp932.h"
-#include "KanaDecoder.h"
-#include "KanaSequence.h"
+#include "kana/KanaDecoder.h"
+#include "kana/KanaSequence.h"
+#include "platform/Cp932.h"
 
 std::vector<KanaMark> KanaMarks(std::string_view cp932, double lengthSeconds) {
     std::vector<KanaMark> marks;

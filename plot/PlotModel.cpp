@@ -1,4 +1,4 @@
-#include "PlotModel.h"
+#include "plot/PlotModel.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,9 +10,9 @@
 #include <limits>
 #include <type_traits>
 
-#include "SoundCurves.h"
-#include "TimeCurve.h"
-#include "WaveBuffer.h"
+#include "engine/SoundCurves.h"
+#include "engine/WaveBuffer.h"
+#include "kana/TimeCurve.h"
 
 namespace {
 

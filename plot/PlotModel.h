@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "KanaMarks.h"
+#include "plot/KanaMarks.h"
 
 class TimeCurve;
 class WaveBuffer;

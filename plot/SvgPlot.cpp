@@ -1,12 +1,12 @@
-#include "SvgPlot.h"
+#include "plot/SvgPlot.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "PlotLayout.h"
-#include "PlotModel.h"
+#include "plot/PlotLayout.h"
+#include "plot/PlotModel.h"
 
 namespace {
 

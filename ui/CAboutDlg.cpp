@@ -1,4 +1,4 @@
-#include "CAboutDlg.h"
+#include "ui/CAboutDlg.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "WindowTexts.h"
+#include "ui/WindowTexts.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(text::Tr(text::AboutCaption));

@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "ui/CMainFrame.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -7,18 +7,18 @@
 #include <QToolButton>
 #include <memory>
 
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "DocumentFlow.h"
-#include "FormScrollArea.h"
-#include "HelpManual.h"
-#include "KanaEdit.h"
-#include "SoundExplorer.h"
-#include "SoundSetPanel.h"
-#include "StatusPanes.h"
-#include "UiServices.h"
-#include "WaveformPanel.h"
-#include "WindowTexts.h"
+#include "document/CPomuronDoc.h"
+#include "ui/CPomuronView.h"
+#include "ui/DocumentFlow.h"
+#include "ui/FormScrollArea.h"
+#include "ui/HelpManual.h"
+#include "ui/KanaEdit.h"
+#include "ui/SoundExplorer.h"
+#include "ui/SoundSetPanel.h"
+#include "ui/StatusPanes.h"
+#include "ui/UiServices.h"
+#include "ui/WaveformPanel.h"
+#include "ui/WindowTexts.h"
 
 // The frame's other rooms: the menus and toolbar from their table (CMainFrameMenus.cpp), what
 // the commands do (CMainFrameCommands.cpp), the window's size and place (CMainFramePlacement.cpp)

@@ -4,8 +4,8 @@
 #include <QMainWindow>
 #include <QMap>
 
-#include "UiLanguage.h"
-#include "WindowCommands.h"
+#include "ui/UiLanguage.h"
+#include "ui/WindowCommands.h"
 
 class CPomuronDoc;
 class CPomuronView;

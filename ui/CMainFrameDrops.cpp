@@ -4,9 +4,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "CMainFrame.h"
-#include "DocumentFlow.h"
-#include "SoundSetPanel.h"
+#include "ui/CMainFrame.h"
+#include "ui/DocumentFlow.h"
+#include "ui/SoundSetPanel.h"
 
 namespace {
 

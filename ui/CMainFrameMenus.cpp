@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "CMainFrame.h"
-#include "DeferredIcon.h"
-#include "DocumentFlow.h"
-#include "ExampleLibrary.h"
-#include "MenuName.h"
-#include "RecentFileList.h"
-#include "WindowSettings.h"
+#include "ui/CMainFrame.h"
+#include "ui/DeferredIcon.h"
+#include "ui/DocumentFlow.h"
+#include "ui/ExampleLibrary.h"
+#include "ui/MenuName.h"
+#include "ui/RecentFileList.h"
+#include "ui/WindowSettings.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "CMainFrame.h"
-#include "CPomuronView.h"
-#include "FormScrollArea.h"
-#include "StatusPanes.h"
-#include "WaveformPanel.h"
-#include "WindowPlacement.h"
-#include "WindowSettings.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronView.h"
+#include "ui/FormScrollArea.h"
+#include "ui/StatusPanes.h"
+#include "ui/WaveformPanel.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowSettings.h"
 
 namespace {
 

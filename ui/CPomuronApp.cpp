@@ -1,4 +1,4 @@
-#include "CPomuronApp.h"
+#include "ui/CPomuronApp.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,19 +13,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "CAboutDlg.h"
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "CommandLine.h"
-#include "Cp932.h"
-#include "DeferredIcon.h"
-#include "DocumentFlow.h"
 #include "PomuronVersion.h"
-#include "SoundOutput.h"
-#include "Trace.h"
-#include "UiLanguage.h"
-#include "UiServices.h"
-#include "WindowSettings.h"
+#include "base/Trace.h"
+#include "document/CPomuronDoc.h"
+#include "platform/Cp932.h"
+#include "platform/SoundOutput.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CMainFrame.h"
+#include "ui/CommandLine.h"
+#include "ui/DeferredIcon.h"
+#include "ui/DocumentFlow.h"
+#include "ui/UiLanguage.h"
+#include "ui/UiServices.h"
+#include "ui/WindowSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "UiLanguage.h"
+#include "ui/UiLanguage.h"
 
 class CMainFrame;
 class CPomuronDoc;

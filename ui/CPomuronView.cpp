@@ -1,6 +1,6 @@
 // The form's controls: their connections, the text change, the control states and the progress
 // timer. The layout of the form and its texts are in CPomuronViewForm.cpp.
-#include "CPomuronView.h"
+#include "ui/CPomuronView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,19 +14,19 @@
 #include <memory>
 #include <string>
 
-#include "CPomuronDoc.h"
-#include "Cp932.h"
-#include "EditCommands.h"
-#include "KanaDecoder.h"
-#include "KanaEdit.h"
-#include "KanaMarks.h"
-#include "ParameterControls.h"
-#include "ShiftJis.h"
-#include "SoundCommands.h"
-#include "SoundOutput.h"
-#include "StringReader.h"
-#include "WindowCommands.h"
-#include "WindowTexts.h"
+#include "document/CPomuronDoc.h"
+#include "kana/KanaDecoder.h"
+#include "kana/ShiftJis.h"
+#include "kana/StringReader.h"
+#include "platform/Cp932.h"
+#include "platform/SoundOutput.h"
+#include "plot/KanaMarks.h"
+#include "ui/EditCommands.h"
+#include "ui/KanaEdit.h"
+#include "ui/ParameterControls.h"
+#include "ui/SoundCommands.h"
+#include "ui/WindowCommands.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

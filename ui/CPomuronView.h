@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "SettingsHistory.h"
+#include "ui/SettingsHistory.h"
 
 class CPomuronDoc;
 class EditCommands;

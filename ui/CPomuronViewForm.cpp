@@ -1,7 +1,7 @@
 // The form's layout: the sound word's group with the buttons, text box and progress bar, the
 // parameter controls and the lists in their labelled groups, the tab order; and every text of the
 // form in the window's language.
-#include "CPomuronView.h"
+#include "ui/CPomuronView.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,11 +15,11 @@
 #include <iterator>
 #include <utility>
 
-#include "DeferredIcon.h"
-#include "KanaEdit.h"
-#include "ParameterControls.h"
-#include "WindowCommands.h"
-#include "WindowTexts.h"
+#include "ui/DeferredIcon.h"
+#include "ui/KanaEdit.h"
+#include "ui/ParameterControls.h"
+#include "ui/WindowCommands.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "Cp932LimitValidator.h"
+#include "ui/Cp932LimitValidator.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Cp932.h"
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
+#include "platform/Cp932.h"
 
 namespace {
 

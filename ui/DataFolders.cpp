@@ -1,4 +1,4 @@
-#include "DataFolders.h"
+#include "ui/DataFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "DocumentFlow.h"
+#include "ui/DocumentFlow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CPomuronDoc.h"
-#include "DocumentFile.h"
-#include "FileMessage.h"
-#include "LinkText.h"
-#include "UiServices.h"
-#include "WindowTexts.h"
+#include "document/CPomuronDoc.h"
+#include "document/DocumentFile.h"
+#include "document/LinkText.h"
+#include "ui/FileMessage.h"
+#include "ui/UiServices.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

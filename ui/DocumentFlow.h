@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "RecentFileList.h"
+#include "ui/RecentFileList.h"
 
 class CPomuronDoc;
 class QWidget;

@@ -1,11 +1,11 @@
-#include "EditCommands.h"
+#include "ui/EditCommands.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTimer>
 
-#include "KanaEdit.h"
+#include "ui/KanaEdit.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "ExampleLibrary.h"
+#include "ui/ExampleLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 
-#include "Cp932.h"
-#include "DataFolders.h"
-#include "DocumentFile.h"
+#include "document/DocumentFile.h"
+#include "platform/Cp932.h"
+#include "ui/DataFolders.h"
 
 namespace {
 

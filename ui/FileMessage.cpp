@@ -1,11 +1,11 @@
-#include "FileMessage.h"
+#include "ui/FileMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <cstring>
 
-#include "WindowTexts.h"
+#include "ui/WindowTexts.h"
 
 QString FileMessage::Reason(const Failure& failure) {
     if (failure.what == Failure::What::NotAFile)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Failure.h"
+#include "base/Failure.h"
 
 // The window's words for a file command that failed: what could not be done with which file and,
 // on a second line, why: in Japanese for the causes a user meets, in the system's own words for

@@ -1,4 +1,4 @@
-#include "FormScrollArea.h"
+#include "ui/FormScrollArea.h"
 
 FormScrollArea::FormScrollArea(QWidget* form, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("formScrollArea"));

@@ -1,4 +1,4 @@
-#include "HelpManual.h"
+#include "ui/HelpManual.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,9 +6,9 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "DataFolders.h"
-#include "UiServices.h"
-#include "WindowTexts.h"
+#include "ui/DataFolders.h"
+#include "ui/UiServices.h"
+#include "ui/WindowTexts.h"
 
 HelpManual::HelpManual(UiServices& servicesIn, QWidget* ownerIn)
     : QObject(ownerIn),

@@ -1,4 +1,4 @@
-#include "KanaEdit.h"
+#include "ui/KanaEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +12,9 @@
 #include <QTextCharFormat>
 #include <algorithm>
 
-#include "Cp932.h"
-#include "Cp932LimitValidator.h"
-#include "SoundLink.h"
+#include "document/SoundLink.h"
+#include "platform/Cp932.h"
+#include "ui/Cp932LimitValidator.h"
 
 KanaEdit::KanaEdit(QWidget* parent) : QLineEdit(parent), validator(new Cp932LimitValidator(this)) {
     setValidator(validator);

@@ -4,8 +4,8 @@
 #include <QList>
 #include <string>
 
-#include "RomajiConverter.h"
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
+#include "kana/RomajiConverter.h"
 
 class Cp932LimitValidator;
 

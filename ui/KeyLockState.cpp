@@ -1,4 +1,4 @@
-#include "KeyLockState.h"
+#include "ui/KeyLockState.h"
 
 #include <QDir>
 #include <QFile>

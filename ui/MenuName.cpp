@@ -1,4 +1,4 @@
-#include "MenuName.h"
+#include "ui/MenuName.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ParameterControls.h"
+#include "ui/ParameterControls.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <QSlider>
 #include <cstdlib>
 
-#include "CPomuronDoc.h"
+#include "document/CPomuronDoc.h"
 
 namespace {
 

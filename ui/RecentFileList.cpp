@@ -1,4 +1,4 @@
-#include "RecentFileList.h"
+#include "ui/RecentFileList.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "WindowSettings.h"
+#include "ui/WindowSettings.h"
 
 namespace {
 // A lock file beside the settings, held while the list is read, changed and written, so that two

@@ -1,4 +1,4 @@
-#include "SettingsHistory.h"
+#include "ui/SettingsHistory.h"
 
 #include <QElapsedTimer>
 

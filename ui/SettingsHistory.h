@@ -4,7 +4,7 @@
 #include <QUndoStack>
 #include <functional>
 
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
 
 // The steps of a sound's settings, to go back and forward through (前の設定に戻る, 次の設定に進む).
 // Every committed change of the sound is one step that holds the whole record; steps that follow

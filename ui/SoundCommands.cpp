@@ -1,4 +1,4 @@
-#include "SoundCommands.h"
+#include "ui/SoundCommands.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "CPomuronDoc.h"
-#include "FileMessage.h"
-#include "SoundFile.h"
-#include "UiServices.h"
-#include "WindowTexts.h"
+#include "document/CPomuronDoc.h"
+#include "document/SoundFile.h"
+#include "ui/FileMessage.h"
+#include "ui/UiServices.h"
+#include "ui/WindowTexts.h"
 
 SoundCommands::SoundCommands(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* dialogOwner)
     : QObject(dialogOwner), doc(docIn), services(servicesIn), owner(dialogOwner) {}

@@ -1,12 +1,12 @@
-#include "SoundExplorer.h"
+#include "ui/SoundExplorer.h"
 
 #include <QRandomGenerator>
 
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "DocumentFlow.h"
-#include "SoundCommands.h"
-#include "SoundIdeas.h"
+#include "document/CPomuronDoc.h"
+#include "document/SoundIdeas.h"
+#include "ui/CPomuronView.h"
+#include "ui/DocumentFlow.h"
+#include "ui/SoundCommands.h"
 
 SoundExplorer::SoundExplorer(CPomuronDoc& docIn, CPomuronView& viewIn, DocumentFlow& flow, QObject* parent)
     : QObject(parent), doc(docIn), view(viewIn), generator(QRandomGenerator::global()->generate()) {

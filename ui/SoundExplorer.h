@@ -3,8 +3,8 @@
 #include <QObject>
 #include <cstdint>
 
-#include "SettingsHistory.h"
-#include "WordGenerator.h"
+#include "kana/WordGenerator.h"
+#include "ui/SettingsHistory.h"
 
 class CPomuronDoc;
 class CPomuronView;

@@ -1,7 +1,7 @@
 // The set's list: what it shows of each line and the measures of its sounds, and the edits and
 // keys that change the set through its history. Its file is in SoundSetPanelFile.cpp, the export
 // of all its sounds in SoundSetPanelExport.cpp.
-#include "SoundSetPanel.h"
+#include "ui/SoundSetPanel.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -11,17 +11,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Cp932.h"
-#include "LinkText.h"
-#include "RenderRules.h"
-#include "SettingsModel.h"
-#include "SoundFile.h"
-#include "SoundLevel.h"
-#include "SoundOutput.h"
-#include "SoundSetPanelShared.h"
-#include "UiServices.h"
-#include "WaveBuffer.h"
-#include "WindowTexts.h"
+#include "document/LinkText.h"
+#include "document/RenderRules.h"
+#include "document/SettingsModel.h"
+#include "document/SoundFile.h"
+#include "engine/WaveBuffer.h"
+#include "platform/Cp932.h"
+#include "platform/SoundLevel.h"
+#include "platform/SoundOutput.h"
+#include "ui/SoundSetPanelShared.h"
+#include "ui/UiServices.h"
+#include "ui/WindowTexts.h"
 
 namespace soundsetpanel {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUndoStack>
 
-#include "SoundSet.h"
+#include "document/SoundSet.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

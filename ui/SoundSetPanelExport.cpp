@@ -1,6 +1,6 @@
 // 「すべて書き出す」: every sound of the set into a file of its own, rendered on worker threads
 // behind a progress dialog that can cancel, and the outcome said in one message.
-#include "SoundSetPanel.h"
+#include "ui/SoundSetPanel.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -13,12 +13,12 @@
 #include <mutex>
 #include <thread>
 
-#include "FileMessage.h"
-#include "SoundFile.h"
-#include "SoundSetPanelShared.h"
-#include "SynthSettings.h"
-#include "UiServices.h"
-#include "WaveBuffer.h"
+#include "document/SoundFile.h"
+#include "document/SynthSettings.h"
+#include "engine/WaveBuffer.h"
+#include "ui/FileMessage.h"
+#include "ui/SoundSetPanelShared.h"
+#include "ui/UiServices.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The set's file: open (its unreadable lines said by number), save, save as, and the save question.
-#include "SoundSetPanel.h"
+#include "ui/SoundSetPanel.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "FileMessage.h"
-#include "SoundSetFile.h"
-#include "SoundSetPanelShared.h"
-#include "UiServices.h"
-#include "WindowTexts.h"
+#include "document/SoundSetFile.h"
+#include "ui/FileMessage.h"
+#include "ui/SoundSetPanelShared.h"
+#include "ui/UiServices.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "StatusPanes.h"
+#include "ui/StatusPanes.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "WindowTexts.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "KeyLockState.h"
+#include "ui/KeyLockState.h"
 
 class QLabel;
 class QStatusBar;

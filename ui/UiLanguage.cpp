@@ -1,11 +1,11 @@
-#include "UiLanguage.h"
+#include "ui/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "DataFolders.h"
+#include "ui/DataFolders.h"
 
 UiLanguage::UiLanguage(QObject* parent)
     : QObject(parent), qtTranslator(new QTranslator(this)), programTranslator(new QTranslator(this)) {}

@@ -1,4 +1,4 @@
-#include "UiServices.h"
+#include "ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +19,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "UrlOpener.h"
-#include "WindowTexts.h"
+#include "ui/UrlOpener.h"
+#include "ui/WindowTexts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UrlOpener.h"
+#include "ui/UrlOpener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "WaveformPanel.h"
+#include "ui/WaveformPanel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PlaybackJob.h"
-#include "PlotLayout.h"
-#include "PlotModel.h"
+#include "document/PlaybackJob.h"
+#include "plot/PlotLayout.h"
+#include "plot/PlotModel.h"
 
 namespace {
 

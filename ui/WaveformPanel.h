@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "SoundOutput.h"
+#include "platform/SoundOutput.h"
 
 class PlaybackJob;
 class PlotModel;

@@ -1,4 +1,4 @@
-#include "WindowCommands.h"
+#include "ui/WindowCommands.h"
 
 #include <QCoreApplication>
 #include <algorithm>

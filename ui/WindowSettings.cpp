@@ -1,4 +1,4 @@
-#include "WindowSettings.h"
+#include "ui/WindowSettings.h"
 
 #include <QFile>
 #include <QSettings>

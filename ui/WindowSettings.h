@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "UiLanguage.h"
+#include "ui/UiLanguage.h"
 
 // The window's per-user settings, in the file of the application's organization and name (set on
 // the QCoreApplication). Each key is written here once and read and written only through these:

@@ -4,9 +4,10 @@
 #include <QString>
 #include <string_view>
 
-#include "Failure.h"
 #include "PomuronVersion.h"
-#include "SoundOutput.h"
+#include "base/Failure.h"
+#include "base/WindowMessages.h"
+#include "platform/SoundOutput.h"
 
 // The window's own strings, in Japanese, the program's own language; Tr gives them in the
 // window's language. The messages that the tool also names (a text that is no sound, a WAVE file

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "CPomuronApp.h"
-#include "CommandLine.h"
 #include "PomuronVersion.h"
-#include "SoundOutput.h"
+#include "platform/SoundOutput.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CommandLine.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <set>
 #include <sstream>
 
-#include "Batch.h"
-#include "CliRun.h"
-#include "CliSupport.h"
-#include "DocumentFile.h"
-#include "KanaText.h"
-#include "SoundFile.h"
-#include "TempFolder.h"
+#include "cli/Batch.h"
+#include "cli/CliSupport.h"
+#include "document/DocumentFile.h"
+#include "document/SoundFile.h"
+#include "support/CliRun.h"
+#include "support/KanaText.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ChildProcess.h"
-#include "DocumentFile.h"
-#include "KanaText.h"
-#include "SoundTestSupport.h"
+#include "document/DocumentFile.h"
+#include "support/ChildProcess.h"
+#include "support/KanaText.h"
+#include "support/SoundTestSupport.h"
 
 using namespace soundtest;
 using namespace std::chrono_literals;

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <sstream>
 
-#include "CliRun.h"
-#include "CliSupport.h"
-#include "DocumentFile.h"
-#include "KanaText.h"
 #include "PomuronVersion.h"
-#include "TempFolder.h"
+#include "base/WindowMessages.h"
+#include "cli/CliSupport.h"
+#include "document/DocumentFile.h"
+#include "support/CliRun.h"
+#include "support/KanaText.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "CliRun.h"
-#include "DocumentFile.h"
-#include "KanaText.h"
-#include "SoundTestSupport.h"
+#include "base/WindowMessages.h"
+#include "document/DocumentFile.h"
+#include "support/CliRun.h"
+#include "support/KanaText.h"
+#include "support/SoundTestSupport.h"
 
 using namespace soundtest;
 

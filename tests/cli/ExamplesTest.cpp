@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "CliRun.h"
-#include "TempFolder.h"
+#include "support/CliRun.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

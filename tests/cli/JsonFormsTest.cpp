@@ -7,12 +7,12 @@
 #include <limits>
 #include <sstream>
 
-#include "CliRun.h"
-#include "CliSupport.h"
-#include "DocumentFile.h"
 #include "JsonReader.h"
-#include "KanaText.h"
-#include "TempFolder.h"
+#include "cli/CliSupport.h"
+#include "document/DocumentFile.h"
+#include "support/CliRun.h"
+#include "support/KanaText.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "CliRun.h"
-#include "CliSupport.h"
-#include "TempFolder.h"
+#include "cli/CliSupport.h"
+#include "support/CliRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 

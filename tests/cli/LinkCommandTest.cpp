@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "CliErrors.h"
-#include "CliRun.h"
-#include "DocumentFile.h"
-#include "KanaText.h"
-#include "LinkText.h"
-#include "SoundTestSupport.h"
-#include "TempFolder.h"
+#include "document/DocumentFile.h"
+#include "document/LinkText.h"
+#include "support/CliErrors.h"
+#include "support/CliRun.h"
+#include "support/KanaText.h"
+#include "support/SoundTestSupport.h"
+#include "support/TempFolder.h"
 
 using namespace soundtest;
 

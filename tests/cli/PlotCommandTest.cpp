@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CliErrors.h"
-#include "CliRun.h"
-#include "TempFolder.h"
+#include "support/CliErrors.h"
+#include "support/CliRun.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "CliRun.h"
-#include "DocumentFile.h"
-#include "KanaText.h"
-#include "TempFolder.h"
+#include "document/DocumentFile.h"
+#include "support/CliRun.h"
+#include "support/KanaText.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "CliErrors.h"
-#include "CliRun.h"
-#include "DocumentFile.h"
-#include "KanaText.h"
-#include "OutputCapture.h"
-#include "RenderPipeline.h"
-#include "RenderSettings.h"
-#include "SynthSettings.h"
-#include "TempFolder.h"
+#include "base/WindowMessages.h"
+#include "document/DocumentFile.h"
+#include "document/RenderSettings.h"
+#include "document/SynthSettings.h"
+#include "engine/RenderPipeline.h"
+#include "support/CliErrors.h"
+#include "support/CliRun.h"
+#include "support/KanaText.h"
+#include "support/OutputCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
-#include "SoundEncoder.h"
-#include "SoundLevel.h"
-#include "TempFolder.h"
+#include "platform/SoundEncoder.h"
+#include "platform/SoundLevel.h"
+#include "support/CliRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 

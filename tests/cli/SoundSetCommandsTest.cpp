@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
-#include "SoundSet.h"
-#include "TempFolder.h"
+#include "document/SoundSet.h"
+#include "support/CliRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 

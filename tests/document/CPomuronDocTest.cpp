@@ -1,4 +1,4 @@
-#include "CPomuronDoc.h"
+#include "document/CPomuronDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <future>
 #include <thread>
 
-#include "DocumentFile.h"
-#include "KanaText.h"
-#include "SoundTestSupport.h"
+#include "document/DocumentFile.h"
+#include "support/KanaText.h"
+#include "support/SoundTestSupport.h"
 
 using namespace soundtest;
 

@@ -1,4 +1,4 @@
-#include "DocumentFile.h"
+#include "document/DocumentFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,8 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "KanaText.h"
-#include "TempFolder.h"
+#include "base/WindowMessages.h"
+#include "support/KanaText.h"
+#include "support/TempFolder.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -1,4 +1,4 @@
-#include "PlaybackJob.h"
+#include "document/PlaybackJob.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
-#include "KanaText.h"
-#include "RenderSettings.h"
-#include "SoundTestSupport.h"
+#include "document/RenderSettings.h"
+#include "support/KanaText.h"
+#include "support/SoundTestSupport.h"
 
 using namespace soundtest;
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "AmplitudeReader.h"
-#include "KanaDecoder.h"
-#include "KanaText.h"
-#include "OnsetReader.h"
-#include "PitchReader.h"
-#include "RenderPipeline.h"
 #include "WaveTestSupport.h"
-#include "WaveformReader.h"
+#include "engine/RenderPipeline.h"
+#include "kana/AmplitudeReader.h"
+#include "kana/KanaDecoder.h"
+#include "kana/OnsetReader.h"
+#include "kana/PitchReader.h"
+#include "kana/WaveformReader.h"
+#include "support/KanaText.h"
 
 using namespace wavetest;
 

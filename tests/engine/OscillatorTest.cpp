@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "Oscillator.h"
+#include "engine/Oscillator.h"
 
 // The numbers below were worked out from the recipes' definitions outside this program (in
 // double precision, in the order of operations written there), not by this oscillator: a

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "Oscillator.h"
-#include "RenderLoop.h"
-#include "SoundCurves.h"
-#include "WaveBuffer.h"
 #include "WaveTestSupport.h"
+#include "engine/Oscillator.h"
+#include "engine/RenderLoop.h"
+#include "engine/SoundCurves.h"
+#include "engine/WaveBuffer.h"
 
 using namespace wavetest;
 

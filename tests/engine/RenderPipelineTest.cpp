@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "KanaText.h"
-#include "RenderPipeline.h"
 #include "WaveTestSupport.h"
+#include "engine/RenderPipeline.h"
+#include "support/KanaText.h"
 
 using namespace wavetest;
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "WaveBuffer.h"
+#include "engine/WaveBuffer.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "OutputCapture.h"
-#include "WaveBuffer.h"
 #include "WaveTestSupport.h"
+#include "engine/WaveBuffer.h"
+#include "support/OutputCapture.h"
 
 using namespace wavetest;
 

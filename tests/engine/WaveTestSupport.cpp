@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Oscillator.h"
+#include "engine/Oscillator.h"
 
 namespace wavetest {
 

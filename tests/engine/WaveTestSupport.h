@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "SoundCurves.h"
-#include "WaveBuffer.h"
+#include "engine/SoundCurves.h"
+#include "engine/WaveBuffer.h"
 
 // Reading and comparing WAVE images in the engine's tests.
 namespace wavetest {

@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "KanaDecoder.h"
-#include "KanaText.h"
-#include "OutputCapture.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "kana/KanaDecoder.h"
+#include "support/KanaText.h"
+#include "support/OutputCapture.h"
 
 namespace {
 

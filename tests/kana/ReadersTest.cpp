@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "AmplitudeReader.h"
-#include "KanaDecoder.h"
-#include "KanaText.h"
-#include "OnsetReader.h"
-#include "PitchReader.h"
-#include "WaveformReader.h"
+#include "kana/AmplitudeReader.h"
+#include "kana/KanaDecoder.h"
+#include "kana/OnsetReader.h"
+#include "kana/PitchReader.h"
+#include "kana/WaveformReader.h"
+#include "support/KanaText.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "Cp932.h"
-#include "KanaDecoder.h"
-#include "KanaText.h"
-#include "RomajiConverter.h"
+#include "kana/KanaDecoder.h"
+#include "kana/RomajiConverter.h"
+#include "platform/Cp932.h"
+#include "support/KanaText.h"
 
 namespace {
 

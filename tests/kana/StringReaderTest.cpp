@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "KanaDecoder.h"
-#include "KanaText.h"
-#include "StringReader.h"
+#include "kana/KanaDecoder.h"
+#include "kana/StringReader.h"
+#include "support/KanaText.h"
 
 namespace {
 

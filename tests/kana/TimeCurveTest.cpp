@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TimeCurve.h"
+#include "kana/TimeCurve.h"
 
 TEST(TimeCurve, IndexAndTimeConvertOnTenThousandPoints) {
     TimeCurve c(10000);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "Cp932.h"
-#include "KanaDecoder.h"
-#include "KanaTable.h"
-#include "KanaText.h"
-#include "SoundWord.h"
-#include "WordGenerator.h"
+#include "kana/KanaDecoder.h"
+#include "kana/KanaTable.h"
+#include "kana/SoundWord.h"
+#include "kana/WordGenerator.h"
+#include "platform/Cp932.h"
+#include "support/KanaText.h"
 
 namespace {
 

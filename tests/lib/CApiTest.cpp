@@ -16,10 +16,10 @@
 #include <sstream>
 #include <thread>
 
-#include "CliRun.h"
-#include "Cp932.h"
 #include "PomuronVersion.h"
-#include "WordGenerator.h"
+#include "kana/WordGenerator.h"
+#include "platform/Cp932.h"
+#include "support/CliRun.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TextCp932.h"
+#include "lib/TextCp932.h"
 
 namespace {
 

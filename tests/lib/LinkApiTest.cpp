@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
-#include "Cp932.h"
-#include "LinkText.h"
-#include "SoundIdeas.h"
-#include "WordGenerator.h"
+#include "document/LinkText.h"
+#include "document/SoundIdeas.h"
+#include "kana/WordGenerator.h"
+#include "platform/Cp932.h"
+#include "support/CliRun.h"
 
 namespace {
 

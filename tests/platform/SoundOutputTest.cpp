@@ -1,4 +1,4 @@
-#include "SoundOutput.h"
+#include "platform/SoundOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 
 using namespace soundtest;
 

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "TempFolder.h"
-#include "TemporaryFiles.h"
+#include "platform/TemporaryFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "KanaMarks.h"
-#include "KanaText.h"
-#include "PlotLayout.h"
-#include "PlotModel.h"
-#include "RenderPipeline.h"
-#include "TimeCurve.h"
-#include "WaveBuffer.h"
+#include "engine/RenderPipeline.h"
+#include "engine/WaveBuffer.h"
+#include "kana/TimeCurve.h"
+#include "plot/KanaMarks.h"
+#include "plot/PlotLayout.h"
+#include "plot/PlotModel.h"
+#include "support/KanaText.h"
 
 namespace {
 

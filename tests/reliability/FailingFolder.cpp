@@ -1,4 +1,4 @@
-#include "FailingFolder.h"
+#include "reliability/FailingFolder.h"
 
 #include <fcntl.h>
 #include <sched.h>

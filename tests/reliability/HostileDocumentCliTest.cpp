@@ -11,11 +11,12 @@
 #include <future>
 #include <sstream>
 
-#include "CliRun.h"
-#include "Cp932.h"
-#include "DocumentFile.h"
-#include "HostileDocuments.h"
-#include "TempFolder.h"
+#include "base/WindowMessages.h"
+#include "document/DocumentFile.h"
+#include "platform/Cp932.h"
+#include "reliability/HostileDocuments.h"
+#include "support/CliRun.h"
+#include "support/TempFolder.h"
 
 using hostile::Expect;
 using hostile::HostileDocument;

@@ -1,4 +1,4 @@
-#include "HostileDocuments.h"
+#include "reliability/HostileDocuments.h"
 
 #include <climits>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "DocumentFile.h"
-#include "SettingsModel.h"
+#include "document/DocumentFile.h"
+#include "document/SettingsModel.h"
 
 namespace hostile {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SynthSettings.h"
+#include "document/SynthSettings.h"
 
 namespace hostile {
 

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "CliRun.h"
-#include "DocumentFile.h"
-#include "FailingFolder.h"
-#include "HostileDocuments.h"
-#include "SaveWriters.h"
-#include "TempFolder.h"
+#include "document/DocumentFile.h"
+#include "reliability/FailingFolder.h"
+#include "reliability/HostileDocuments.h"
+#include "reliability/SaveWriters.h"
+#include "support/CliRun.h"
+#include "support/TempFolder.h"
 
 namespace {
 

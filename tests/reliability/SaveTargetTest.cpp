@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "FailingFolder.h"
-#include "SaveWriters.h"
-#include "TempFolder.h"
+#include "reliability/FailingFolder.h"
+#include "reliability/SaveWriters.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

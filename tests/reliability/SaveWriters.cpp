@@ -1,14 +1,14 @@
-#include "SaveWriters.h"
+#include "reliability/SaveWriters.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "AtomicFile.h"
-#include "CPomuronDoc.h"
-#include "CliRun.h"
-#include "HostileDocuments.h"
-#include "RenderSettings.h"
+#include "document/CPomuronDoc.h"
+#include "document/RenderSettings.h"
+#include "platform/AtomicFile.h"
+#include "reliability/HostileDocuments.h"
+#include "support/CliRun.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "KanaEdit.h"
-#include "PlaybackJob.h"
-#include "SoundOutput.h"
-#include "UiServices.h"
+#include "document/CPomuronDoc.h"
+#include "document/PlaybackJob.h"
+#include "platform/SoundOutput.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
+#include "ui/UiServices.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ChildProcess.h"
-#include "DocumentFile.h"
-#include "FolderWatch.h"
-#include "KanaText.h"
-#include "TempFolder.h"
+#include "document/DocumentFile.h"
+#include "support/ChildProcess.h"
+#include "support/FolderWatch.h"
+#include "support/KanaText.h"
+#include "support/TempFolder.h"
 
 using namespace std::chrono_literals;
 

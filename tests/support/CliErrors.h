@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
+#include "support/CliRun.h"
 
 // One row: the arguments after the command's name ("OUT" stands for the output path, a name that
 // starts with MISSING for that name in the test's folder, where it does not exist), the exit code,

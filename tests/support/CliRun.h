@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CliCommands.h"
-#include "CliSupport.h"
+#include "cli/CliCommands.h"
+#include "cli/CliSupport.h"
 
 // One in-process run of pomuron-cli.
 struct CliRun {

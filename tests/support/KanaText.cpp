@@ -1,9 +1,9 @@
-#include "KanaText.h"
+#include "support/KanaText.h"
 
 #include <gtest/gtest.h>
 
-#include "Cp932.h"
-#include "KanaDecoder.h"
+#include "kana/KanaDecoder.h"
+#include "platform/Cp932.h"
 
 std::string Sjis(const std::string& utf8) {
     std::string cp932;

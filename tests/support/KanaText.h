@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "KanaSequence.h"
+#include "kana/KanaSequence.h"
 
 // Tests write their kana in UTF-8; the system works on CP932.
 std::string Sjis(const std::string& utf8);

@@ -1,9 +1,9 @@
-#include "OutputCapture.h"
+#include "support/OutputCapture.h"
 
 #include <unistd.h>
 
-#include "Cp932.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "platform/Cp932.h"
 
 namespace {
 

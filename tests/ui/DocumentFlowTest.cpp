@@ -28,15 +28,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "DocumentFile.h"
-#include "KanaEdit.h"
-#include "RecentFileList.h"
-#include "SoundCommands.h"
 #include "UiTestSupport.h"
+#include "document/CPomuronDoc.h"
+#include "document/DocumentFile.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
+#include "ui/RecentFileList.h"
+#include "ui/SoundCommands.h"
 
 using namespace uitest;
 

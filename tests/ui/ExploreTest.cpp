@@ -14,14 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "Cp932.h"
-#include "DocumentFile.h"
-#include "KanaEdit.h"
-#include "SoundExplorer.h"
 #include "UiTestSupport.h"
+#include "document/CPomuronDoc.h"
+#include "document/DocumentFile.h"
+#include "platform/Cp932.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
+#include "ui/SoundExplorer.h"
 
 using namespace uitest;
 

@@ -40,20 +40,20 @@
 #include <optional>
 #include <vector>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "HelpManual.h"
-#include "KanaEdit.h"
-#include "KeyLockState.h"
-#include "SoundSetPanel.h"
-#include "Trace.h"
-#include "UiLanguage.h"
 #include "UiTestSupport.h"
-#include "WaveformPanel.h"
-#include "WindowPlacement.h"
-#include "WindowTexts.h"
+#include "base/Trace.h"
+#include "document/CPomuronDoc.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/HelpManual.h"
+#include "ui/KanaEdit.h"
+#include "ui/KeyLockState.h"
+#include "ui/SoundSetPanel.h"
+#include "ui/UiLanguage.h"
+#include "ui/WaveformPanel.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WindowTexts.h"
 
 using namespace uitest;
 

@@ -4,13 +4,14 @@
 #include <QTest>
 #include <cstdio>
 
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "DocumentFile.h"
-#include "HostileDocuments.h"
-#include "KanaEdit.h"
 #include "UiTestSupport.h"
+#include "base/WindowMessages.h"
+#include "document/CPomuronDoc.h"
+#include "document/DocumentFile.h"
+#include "reliability/HostileDocuments.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
 
 using namespace uitest;
 using hostile::Expect;

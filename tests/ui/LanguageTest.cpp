@@ -21,16 +21,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronView.h"
-#include "DocumentFlow.h"
-#include "HelpManual.h"
-#include "KanaEdit.h"
-#include "SoundOutput.h"
-#include "UiLanguage.h"
 #include "UiTestSupport.h"
-#include "WindowSettings.h"
+#include "platform/SoundOutput.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/DocumentFlow.h"
+#include "ui/HelpManual.h"
+#include "ui/KanaEdit.h"
+#include "ui/UiLanguage.h"
+#include "ui/WindowSettings.h"
 
 using namespace uitest;
 

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "DocumentFlow.h"
-#include "KanaEdit.h"
-#include "LinkText.h"
-#include "RenderSettings.h"
-#include "SoundExplorer.h"
 #include "UiTestSupport.h"
+#include "document/CPomuronDoc.h"
+#include "document/LinkText.h"
+#include "document/RenderSettings.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronView.h"
+#include "ui/DocumentFlow.h"
+#include "ui/KanaEdit.h"
+#include "ui/SoundExplorer.h"
 
 using namespace uitest;
 

@@ -12,13 +12,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "DocumentFile.h"
-#include "FailingFolder.h"
-#include "KanaEdit.h"
 #include "UiTestSupport.h"
+#include "document/CPomuronDoc.h"
+#include "document/DocumentFile.h"
+#include "reliability/FailingFolder.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
 
 using namespace uitest;
 using Kind = FailingFolder::Kind;

@@ -11,13 +11,13 @@
 #include <QTest>
 #include <cstdio>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "KanaEdit.h"
-#include "SoundCommands.h"
-#include "WaveformPanel.h"
+#include "document/CPomuronDoc.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
+#include "ui/SoundCommands.h"
+#include "ui/WaveformPanel.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -18,15 +18,15 @@
 #include <QtEndian>
 #include <thread>
 
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "DocumentFlow.h"
-#include "KanaEdit.h"
-#include "PlaybackJob.h"
-#include "SoundLevel.h"
-#include "SoundSetPanel.h"
 #include "UiTestSupport.h"
-#include "WaveBuffer.h"
+#include "document/CPomuronDoc.h"
+#include "document/PlaybackJob.h"
+#include "engine/WaveBuffer.h"
+#include "platform/SoundLevel.h"
+#include "ui/CMainFrame.h"
+#include "ui/DocumentFlow.h"
+#include "ui/KanaEdit.h"
+#include "ui/SoundSetPanel.h"
 
 using namespace uitest;
 

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <random>
 
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "KanaEdit.h"
-#include "RenderSettings.h"
 #include "UiTestSupport.h"
+#include "document/CPomuronDoc.h"
+#include "document/RenderSettings.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
 
 using namespace uitest;
 

@@ -17,16 +17,16 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "Cp932.h"
-#include "DocumentFile.h"
-#include "KanaEdit.h"
-#include "SoundExplorer.h"
 #include "UiTestSupport.h"
-#include "WindowCommands.h"
+#include "document/CPomuronDoc.h"
+#include "document/DocumentFile.h"
+#include "platform/Cp932.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
+#include "ui/SoundExplorer.h"
+#include "ui/WindowCommands.h"
 
 using namespace uitest;
 

@@ -15,15 +15,15 @@
 #include <QTest>
 #include <cstring>
 
-#include "CMainFrame.h"
-#include "CPomuronApp.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "DocumentFile.h"
-#include "DocumentFlow.h"
-#include "KanaEdit.h"
-#include "SoundOutput.h"
-#include "Trace.h"
+#include "base/Trace.h"
+#include "document/CPomuronDoc.h"
+#include "document/DocumentFile.h"
+#include "platform/SoundOutput.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronApp.h"
+#include "ui/CPomuronView.h"
+#include "ui/DocumentFlow.h"
+#include "ui/KanaEdit.h"
 
 void FakeServices::Reset() {
     messages.clear();

@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <functional>
 
-#include "DocumentFlow.h"
-#include "UiServices.h"
+#include "ui/DocumentFlow.h"
+#include "ui/UiServices.h"
 
 class CMainFrame;
 class CPomuronApp;
@@ -128,7 +128,7 @@ bool RegisterUiSuite(const char* name, UiSuiteFactory factory);
 
 #include <QWidget>
 
-#include "CMainFrame.h"
+#include "ui/CMainFrame.h"
 
 template <class T>
 T* uitest::Child(const char* name) {

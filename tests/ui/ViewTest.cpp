@@ -13,12 +13,12 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "CMainFrame.h"
-#include "CPomuronDoc.h"
-#include "CPomuronView.h"
-#include "KanaEdit.h"
-#include "SoundOutput.h"
 #include "UiTestSupport.h"
+#include "document/CPomuronDoc.h"
+#include "platform/SoundOutput.h"
+#include "ui/CMainFrame.h"
+#include "ui/CPomuronView.h"
+#include "ui/KanaEdit.h"
 
 using namespace uitest;
 

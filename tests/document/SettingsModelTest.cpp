@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "KanaText.h"
-#include "SettingsModel.h"
+#include "document/SettingsModel.h"
+#include "support/KanaText.h"
 
 namespace {
 

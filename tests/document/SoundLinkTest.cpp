@@ -1,4 +1,4 @@
-#include "SoundLink.h"
+#include "document/SoundLink.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "KanaText.h"
+#include "support/KanaText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SoundSet.h"
+#include "document/SoundSet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "SoundSetFile.h"
-#include "TempFolder.h"
+#include "document/SoundSetFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 

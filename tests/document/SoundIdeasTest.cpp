@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Cp932.h"
-#include "KanaDecoder.h"
-#include "KanaText.h"
-#include "RenderPipeline.h"
-#include "RenderSettings.h"
-#include "SoundIdeas.h"
-#include "SoundWord.h"
+#include "document/RenderSettings.h"
+#include "document/SoundIdeas.h"
+#include "engine/RenderPipeline.h"
+#include "kana/KanaDecoder.h"
+#include "kana/SoundWord.h"
+#include "platform/Cp932.h"
+#include "support/KanaText.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "Failure.h"
+#include "base/Failure.h"
+#include "base/WindowMessages.h"
 
 #include <cstring>
 
