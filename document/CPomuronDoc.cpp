@@ -35,7 +35,7 @@ bool CPomuronDoc::OnOpenDocument(const std::string& path, Failure& failure) {
     // it a new one (a half-read record is nothing to keep).
     SetModifiedFlag(true);
     WaitForJobs();
-    textValid = 0;
+    textValid = false;
     // The text field's bytes after the file's NUL keep what they held.
     SynthSettings loaded = settings;
     if (!LoadDocument(bytes.data(), bytes.size(), loaded)) {
@@ -76,7 +76,7 @@ bool CPomuronDoc::SettingsChanged() const {
 bool CPomuronDoc::StartJobIfChanged(bool playWhenRendered) {
     if (SettingsChanged())
         StartJob(playWhenRendered);
-    return textValid != 0;
+    return textValid;
 }
 
 void CPomuronDoc::StartJob(bool playWhenRendered) {

@@ -21,7 +21,7 @@ public:
     int GetBitsIndex() const { return settings.bitsIndex; }
     int GetRateIndex() const { return settings.rateIndex; }
     int GetKanaCount() const { return kanaCount; }
-    bool IsTextValid() const { return textValid != 0; }
+    bool IsTextValid() const { return textValid; }
 
     void SetLengthScale(int s);
     void SetLengthMs(int ms);
@@ -30,7 +30,7 @@ public:
     void SetVolume(int v);
     void SetBitsIndex(int v);
     void SetRateIndex(int v);
-    // Stores at most the field's 83 bytes before the NUL, then decodes.
+    // Stores at most the field's kTextRecordBytes before the NUL, then decodes.
     void SetText(const char* cp932);
     void DecodeText();
 
@@ -54,7 +54,7 @@ protected:
 
     SynthSettings settings;
     int kanaCount = 0;
-    int textValid = 0;
+    bool textValid = false;
 
 private:
     void SetField(std::int32_t& field, int v);

@@ -92,8 +92,10 @@ pomuron_status BuildRecord(const pomuron_settings& s, LibrarySettings& record) {
         return status;
     if (cp932.size() > static_cast<std::size_t>(kTextBoxLimitBytes))
         return POMURON_TOO_LONG;
-    if (!InRange(s.length_scale, 0, 100) || !InRange(s.volume, 0, 100) || !InRange(s.intonation, 0, 100) ||
-        !InRange(s.pitch, 0, 100) || (s.bits != 8 && s.bits != 16) ||
+    if (!InRange(s.length_scale, kParameterMin, kParameterMax) ||
+        !InRange(s.volume, kParameterMin, kParameterMax) ||
+        !InRange(s.intonation, kParameterMin, kParameterMax) ||
+        !InRange(s.pitch, kParameterMin, kParameterMax) || (s.bits != 8 && s.bits != 16) ||
         (s.rate_hz != 11025 && s.rate_hz != 22050 && s.rate_hz != 44100) || s.length_ms < 0)
         return POMURON_OUT_OF_RANGE;
     record.SetText(cp932.c_str());
@@ -101,7 +103,7 @@ pomuron_status BuildRecord(const pomuron_settings& s, LibrarySettings& record) {
         return POMURON_NOT_A_KANA;
     const int kana = record.GetKanaCount();
     if (s.length_ms != 0) {
-        if (s.length_ms < 50 * kana || s.length_ms > 450 * kana)
+        if (s.length_ms < kKanaMsMin * kana || s.length_ms > kKanaMsMax * kana)
             return POMURON_LENGTH_OUT_OF_RANGE;
         record.SetLengthMs(s.length_ms);
     } else {
@@ -222,9 +224,9 @@ pomuron_status RecordOfLink(const char* text, SoundLink& link, SynthSettings& re
         return POMURON_NOT_SHIFT_JIS;
     }
     // A link carries a record as a document does, so its word may fill the record's field.
-    if (cp932.size() > kTextFieldSize - 1) {
+    if (cp932.size() > static_cast<std::size_t>(kTextRecordBytes)) {
         message = "the link's word is " + std::to_string(cp932.size()) + " bytes in Shift-JIS; at most " +
-                  std::to_string(kTextFieldSize - 1) + " fit";
+                  std::to_string(kTextRecordBytes) + " fit";
         return POMURON_TOO_LONG;
     }
     link = *parsed;
@@ -440,7 +442,8 @@ pomuron_status pomuron_curves(const pomuron_settings* settings, double* pitch, d
         std::string cp932;
         if (pomuron_status status = TextOf(s.text, cp932))
             return status;
-        if (!InRange(s.intonation, 0, 100) || !InRange(s.pitch, 0, 100))
+        if (!InRange(s.intonation, kParameterMin, kParameterMax) ||
+            !InRange(s.pitch, kParameterMin, kParameterMax))
             return POMURON_OUT_OF_RANGE;
         std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(cp932.c_str());
         if (!sequence)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Cp932.h"
-#include "SynthSettings.h"
+#include "TextLimits.h"
 
 namespace {
 
@@ -77,5 +77,5 @@ void Cp932LimitValidator::Accepted(const QString& text) {
 }
 
 int Cp932LimitValidator::Room() const {
-    return std::max(kTextBoxLimitBytes, std::min(accepted.bytes, kTextFieldSize - 1));
+    return std::max(kTextBoxLimitBytes, std::min(accepted.bytes, kTextRecordBytes));
 }
