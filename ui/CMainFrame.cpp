@@ -44,6 +44,7 @@
 #include "SoundIdeas.h"
 #include "SoundSetPanel.h"
 #include "StatusPanes.h"
+#include "TextLimits.h"
 #include "UiServices.h"
 #include "WindowPlacement.h"
 #include "WindowTexts.h"
@@ -184,8 +185,9 @@ QStringList CMainFrame::StatusTexts() const {
                       text::Tr(text::CannotVary)};
     for (const CommandSpec& spec : AllSpecs())
         texts << Translated(spec.prompt);
-    texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80)
-          << KanaEdit::TextRefusal(QStringLiteral("W"), 80);
+    // At the farthest place a letter can have in the box.
+    texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), kTextBoxLimitBytes)
+          << KanaEdit::TextRefusal(QStringLiteral("W"), kTextBoxLimitBytes);
     // Where the reading stops: it stops only at a long mark, at the start or after a small tsu.
     const QString longMark(QChar(0x30FC)), smallTsu(QChar(0x30C3));
     texts << text::Tr(text::ReadStopsAfter).arg(smallTsu, longMark)
