@@ -41,10 +41,8 @@ void RenderText(benchmark::State& state, const char* utf8, int lengthScale, int 
     BenchSettings settings(utf8, lengthScale, bitsIndex, rateIndex, lengthMs);
     RenderParams params = MakeRenderParams(settings.Settings(), 1);
     std::int64_t samples = 0;
-    auto spare = std::make_shared<ImageSpare>();
     for (auto _ : state) {
-        WaveBuffer wave;
-        wave.UseSpare(spare);  // as the window's jobs
+        WaveBuffer wave;  // a new image each time, as each of the window's jobs makes one
         RenderOutcome outcome = RenderSound(params, wave);
         if (outcome.status != RenderStatus::Complete) {
             state.SkipWithError("the render did not complete");

@@ -292,8 +292,7 @@ std::string DecodeFailure(const std::string& cp932) {
     KanaDecoder decoder;
     for (std::size_t pos = 0; pos < cp932.size();) {
         auto lead = static_cast<unsigned char>(cp932[pos]);
-        bool doubleByte = IsShiftJisLeadByte(lead) && pos + 1 < cp932.size();
-        std::string one = cp932.substr(pos, doubleByte ? 2 : 1);
+        std::string one = cp932.substr(pos, ShiftJisCharBytes(cp932, pos));
         if (!decoder.Decode(one.c_str())) {
             if (one.size() == 1 && (lead < 0x20 || lead == 0x7F)) {
                 char code[32];

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
+#include "document/SynthSettings.h"
 #include "engine/RenderPipeline.h"
 #include "kana/KanaDecoder.h"
 #include "platform/Cp932.h"
@@ -129,7 +130,7 @@ int RunCurves(const std::vector<std::string>& args, std::ostream& out, std::ostr
             std::optional<int> value;
             Failure failure = cli::ParseIntOption(arg, text, value);
             if (!failure)
-                failure = cli::InRange(value, 0, 100, arg);
+                failure = cli::InRange(value, kParameterMin, kParameterMax, arg);
             if (failure)
                 return cli::Report(err, "pomuron-cli curves: ", failure);
             *target = *value;

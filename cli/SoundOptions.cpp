@@ -115,9 +115,10 @@ Failure SoundOptions::CheckValues() const {
         return cli::Usage("--romaji needs a TEXT to make into kana");
     if (lengthScale && lengthMs)
         return cli::Usage("give either --length-scale or --length-ms, not both");
-    for (Failure failure :
-         {InRange(lengthScale, 0, 100, "--length-scale"), InRange(intonation, 0, 100, "--intonation"),
-          InRange(pitch, 0, 100, "--pitch"), InRange(volume, 0, 100, "--volume")})
+    for (Failure failure : {InRange(lengthScale, kParameterMin, kParameterMax, "--length-scale"),
+                            InRange(intonation, kParameterMin, kParameterMax, "--intonation"),
+                            InRange(pitch, kParameterMin, kParameterMax, "--pitch"),
+                            InRange(volume, kParameterMin, kParameterMax, "--volume")})
         if (failure)
             return failure;
     if (bits && *bits != 8 && *bits != 16)
@@ -164,7 +165,7 @@ Failure SoundOptions::Build(const Source& source, CliSettings& settings) const {
     // As the window: a text change keeps the per-kana scale, the length slider goes through
     // SetLengthMs and so ends on a whole number of kana lengths.
     const int kana = settings.GetKanaCount();
-    if (Failure failure = InRange(lengthMs, 50 * kana, 450 * kana, "--length-ms")) {
+    if (Failure failure = InRange(lengthMs, kKanaMsMin * kana, kKanaMsMax * kana, "--length-ms")) {
         failure.detail += " for " + std::to_string(kana) + " kana";
         return failure;
     }

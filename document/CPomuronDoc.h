@@ -25,20 +25,20 @@ public:
     CPomuronDoc& operator=(const CPomuronDoc&) = delete;
 
     // New: clears the path and the modified flag, ends every job, then the new-document values.
-    virtual bool OnNewDocument();
+    bool OnNewDocument();
     // Open. A file that cannot be read: false with its failure (see ReadFileBytes), and nothing
     // changes. Otherwise every job ends first and the text counts as not decoded; a file that is
     // not a document: false with a Format failure and the document left modified, the sign for
     // the caller to make it a new, untitled document with OnNewDocument. On success the nine
     // fields come from the file, the flag is cleared and path is the document's.
-    virtual bool OnOpenDocument(const std::string& path, Failure& failure);
+    bool OnOpenDocument(const std::string& path, Failure& failure);
     // Save and Save As: silences the current job's sound (the job itself goes on), then writes
     // the file atomically. On success the modified flag is cleared and path becomes the
     // document's; on failure (see WriteFileAtomically) the previous file, the path and the flag
     // stay as they were.
-    virtual bool OnSaveDocument(const std::string& path, Failure& failure);
+    bool OnSaveDocument(const std::string& path, Failure& failure);
     // At close: ends every job.
-    virtual void OnCloseDocument();
+    void OnCloseDocument();
 
     const std::string& GetPathName() const { return pathName; }
     void SetPathName(const std::string& path) { pathName = path; }

@@ -13,7 +13,7 @@
 // little-endian, nothing before or after. docs/file-format.md has the byte layout.
 
 // The longest text the record holds before its NUL, and so the largest well-formed file.
-inline constexpr std::size_t kMaxDocumentTextBytes = kTextFieldSize - 1;
+inline constexpr std::size_t kMaxDocumentTextBytes = kTextRecordBytes;
 inline constexpr std::size_t kMaxDocumentFileBytes = 39 + kMaxDocumentTextBytes;
 
 // The file's bytes for a record: 39 + L bytes for a text of L bytes. A record whose text has no

@@ -39,8 +39,7 @@ namespace {
 // codes, such as the NEC and the IBM form of ∵), or an empty string when every one comes back.
 std::string FirstAmbiguousCharacter(const std::string& cp932) {
     for (std::size_t at = 0; at < cp932.size();) {
-        const bool pair = IsShiftJisLeadByte(static_cast<unsigned char>(cp932[at])) && at + 1 < cp932.size();
-        const std::string one = cp932.substr(at, pair ? 2 : 1);
+        const std::string one = cp932.substr(at, ShiftJisCharBytes(cp932, at));
         std::string utf8, back;
         if (Cp932ToUtf8(one, utf8) || Utf8ToCp932(utf8, back) || back != one)
             return utf8;

@@ -17,18 +17,10 @@ std::uint32_t TickMs() {
     return static_cast<std::uint32_t>(ms.count());
 }
 
-// The window's jobs make one sound after another: a long one's image is handed on to the next.
-// Never destroyed: a job thread may free its image after main has returned.
-const std::shared_ptr<ImageSpare>& JobImageSpare() {
-    static auto* spare = new std::shared_ptr<ImageSpare>(std::make_shared<ImageSpare>());
-    return *spare;
-}
-
 }  // namespace
 
 PlaybackJob::PlaybackJob() {
     std::memset(&settings, 0, sizeof settings);
-    wave.UseSpare(JobImageSpare());
 }
 
 PlaybackJob::~PlaybackJob() {

@@ -23,9 +23,7 @@ void SettingsModel::ReplaceSettings(const SynthSettings& loaded) {
 void SettingsModel::SetLengthScale(int s) {
     settings.lengthScale = s;
     settings.lengthManual = 0;
-    // 64-bit, then kept to 32 bits: a scale from a document file may be anything.
-    std::int64_t ms = ((static_cast<std::int64_t>(s) - 50) * 4 + 250) * kanaCount;
-    settings.lengthMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+    settings.lengthMs = LengthOfScale(s, kanaCount);
 }
 
 void SettingsModel::SetLengthMs(int ms) {
@@ -35,9 +33,7 @@ void SettingsModel::SetLengthMs(int ms) {
     settings.lengthManual = 1;
     if (kanaCount != 0) {
         // In 64 bits so that every 32-bit length from a document file is well defined.
-        std::int64_t q = (static_cast<std::int64_t>(ms) * 1000) / kanaCount;
-        std::int64_t r = q / 4;
-        std::int64_t s = (r - 12500) / 1000;
+        const std::int64_t s = ScaleOfLength(ms, kanaCount);
         settings.lengthScale = static_cast<std::int32_t>(s);
         SetLengthScale(static_cast<int>(s));
     }
@@ -68,7 +64,7 @@ void SettingsModel::SetRateIndex(int v) {
 void SettingsModel::SetText(const char* cp932) {
     // The field holds 83 bytes and the NUL; a longer text is cut there rather than overrun it.
     char incoming[kTextFieldSize] = {};
-    std::strncpy(incoming, cp932, kTextFieldSize - 1);
+    std::strncpy(incoming, cp932, kTextRecordBytes);
     if (std::strncmp(incoming, settings.text, kTextFieldSize) != 0)
         SetModifiedFlag();
     std::memcpy(settings.text, incoming, std::strlen(incoming) + 1);

@@ -30,7 +30,7 @@ public:
     void SetVolume(int v);
     void SetBitsIndex(int v);
     void SetRateIndex(int v);
-    // Stores at most the field's 83 bytes before the NUL, then decodes.
+    // Stores at most the field's kTextRecordBytes before the NUL, then decodes.
     void SetText(const char* cp932);
     void DecodeText();
 

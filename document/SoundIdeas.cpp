@@ -30,7 +30,7 @@ constexpr double kLowestHeardHz = 40.0;
 constexpr double kHighestHeardPartOfRate = 0.45;
 
 int Clamp(int v) {
-    return std::clamp(v, 0, 100);
+    return std::clamp(v, kParameterMin, kParameterMax);
 }
 
 // The pitch curve of one text at one rate and intonation, drawn as the engine draws it for any
@@ -107,7 +107,7 @@ public:
             }
             found = lo;
         }
-        return found >= 0 && found <= 100 && !At(found).Any() ? found : -1;
+        return found >= kParameterMin && found <= kParameterMax && !At(found).Any() ? found : -1;
     }
 
 private:
@@ -145,11 +145,12 @@ SynthSettings SuggestSound(WordGenerator& generator) {
         Scratch s(NewDocumentSettings());
         s.SetText(generator.Next().text.c_str());
         int kana = std::max(s.GetKanaCount(), 1);
-        int longestScale = std::max((kLongestSuggestionMs / kana - 50) / 4, 0);
-        s.SetLengthScale(std::min(random.Between(0, 100), longestScale));
-        s.SetIntonation(random.Between(0, 100));
+        int longestScale =
+            std::max((kLongestSuggestionMs / kana - kKanaMsMin) / kKanaMsPerScale, kParameterMin);
+        s.SetLengthScale(std::min(random.Between(kParameterMin, kParameterMax), longestScale));
+        s.SetIntonation(random.Between(kParameterMin, kParameterMax));
         s.SetPitch(random.Between(20, 90));
-        s.SetVolume(random.Between(60, 100));
+        s.SetVolume(random.Between(60, kParameterMax));
         s.SetBitsIndex(random.Chance(80) ? 1 : 0);
         int rate = random.Below(10);
         s.SetRateIndex(rate < 1 ? 0 : rate < 3 ? 1 : 2);

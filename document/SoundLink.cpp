@@ -109,12 +109,6 @@ int KanaCountOf(const char* text) {
     return sequence ? sequence->Count() : 0;
 }
 
-// The length that the per-kana scale gives, as the document derives it (64 bits, kept to 32).
-std::int32_t DerivedLengthMs(std::int32_t lengthScale, int kanaCount) {
-    const std::int64_t ms = ((static_cast<std::int64_t>(lengthScale) - 50) * 4 + 250) * kanaCount;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
-}
-
 // One setting of a link: its letter, what it is, and the values it takes.
 struct Setting {
     char letter;
@@ -310,9 +304,9 @@ std::optional<SoundLink> ParseLink(std::string_view text, LinkError& error) {
 
 SynthSettings LinkRecord(const SoundLink& link, std::string_view cp932) {
     SynthSettings s = NewDocumentSettings();
-    std::memcpy(s.text, cp932.data(), std::min<std::size_t>(cp932.size(), kTextFieldSize - 1));
+    std::memcpy(s.text, cp932.data(), std::min<std::size_t>(cp932.size(), kTextRecordBytes));
     s.lengthScale = link.lengthScale;
-    s.lengthMs = link.lengthMs ? *link.lengthMs : DerivedLengthMs(link.lengthScale, KanaCountOf(s.text));
+    s.lengthMs = link.lengthMs ? *link.lengthMs : LengthOfScale(link.lengthScale, KanaCountOf(s.text));
     s.lengthManual = link.lengthManual;
     s.volume = link.volume;
     s.intonation = link.intonation;
@@ -344,7 +338,7 @@ std::optional<std::string> FormatLink(const SynthSettings& record, std::string_v
     const SynthSettings defaults = NewDocumentSettings();
     if (record.lengthScale != defaults.lengthScale)
         put('L', record.lengthScale);
-    if (record.lengthMs != DerivedLengthMs(record.lengthScale, KanaCountOf(record.text)))
+    if (record.lengthMs != LengthOfScale(record.lengthScale, KanaCountOf(record.text)))
         put('M', record.lengthMs);
     if (record.lengthManual != defaults.lengthManual)
         put('F', record.lengthManual);

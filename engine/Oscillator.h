@@ -25,12 +25,12 @@ private:
 // so a seed fixes every sample.
 //
 // SampleOf<K> and AdvanceOf<K> are the recipes of kinds 0 to 30 with the kind fixed at compile
-// time; Sample and Advance choose the recipe per call. Kinds outside 0 to 30 are silent without
-// a modifier (SampleSilent, AdvancePlain). The render loop calls EnterKind once at the start of
-// each stretch of samples of one kind; then per sample Reset (at an onset), the settled
-// SampleOf<K, true> and AdvanceOf<K, false>, and after each run of samples with one step
-// SettleWrap, for a kind that keeps its step. That gives the same samples as Reset, Sample and
-// Advance with the same kind at every sample.
+// time. Kinds outside 0 to 30 are silent without a modifier (EnterKind, then SampleSilent and
+// AdvancePlain). The render loop calls EnterKind once at the start of each stretch of samples of
+// one kind; then per sample Reset (at an onset), the settled SampleOf<K, true> and
+// AdvanceOf<K, false>, and after each run of samples with one step SettleWrap, for a kind that
+// keeps its step. That gives the same samples as Reset, SampleOf<K> and AdvanceOf<K> with the
+// same kind at every sample.
 class Oscillator {
 public:
     explicit Oscillator(std::uint32_t seed) : random(seed) {}
@@ -43,8 +43,6 @@ public:
         travelA = 0.0;
         travelB = 0.0;
     }
-    double Sample(int kind);
-    void Advance(int kind, double frequencyHz, double dt);
 
     // Settled: the previous Sample was of this kind too, so the kind has not changed.
     template <int Kind, bool Settled = false>

@@ -2,9 +2,7 @@
 
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <utility>
 
 #include "base/Trace.h"
 
@@ -27,48 +25,10 @@ void Put16(std::uint8_t* at, std::uint16_t v) {
     at[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-// Blocks this large come straight from the system and go back to it when freed (glibc's
-// allocator does so from 32 MiB on), so every long sound's image would take a fresh page fault
-// for each of its pages. A buffer given a spare hands its long image to it when freed, for the
-// next long one, and a short sound lets it go.
-constexpr std::size_t kSpareFromBytes = std::size_t{32} << 20;
-
-// A block of at least size bytes, and its capacity; null when there is no memory.
-std::uint8_t* TakeBlock(ImageSpare* spare, std::size_t size, std::size_t& capacity) {
-    std::uint8_t* unused = nullptr;
-    if (spare) {
-        std::lock_guard<std::mutex> guard(spare->lock);
-        if (size >= kSpareFromBytes && spare->block != nullptr && spare->capacity >= size) {
-            capacity = spare->capacity;
-            std::uint8_t* block = spare->block;
-            spare->block = nullptr;
-            return block;
-        }
-        unused = spare->block;
-        spare->block = nullptr;
-    }
-    delete[] unused;
-    capacity = size;
-    return new (std::nothrow) std::uint8_t[size];
-}
-
 }  // namespace
 
 int WaveBuffer::RateHz(int rateIndex) {
     return rateIndex >= 0 && rateIndex <= 2 ? kRatesHz[rateIndex] : kRatesHz[0];
-}
-
-ImageSpare::~ImageSpare() {
-    delete[] block;
-}
-
-void WaveBuffer::ImageRelease::operator()(std::uint8_t* block) const {
-    if (spare && capacity >= kSpareFromBytes) {
-        std::lock_guard<std::mutex> guard(spare->lock);
-        std::swap(block, spare->block);
-        spare->capacity = capacity;
-    }
-    delete[] block;  // a short image, or the older spare
 }
 
 void WaveBuffer::Reset() {
@@ -106,11 +66,9 @@ int WaveBuffer::CreateImage() {
         return 0;
     int data = sampleCount * bytesPerSample;
     int size = kHeaderSize + data;
-    std::size_t capacity = 0;
-    std::uint8_t* block = TakeBlock(spare.get(), static_cast<std::size_t>(size), capacity);
-    if (block == nullptr)
+    image.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+    if (!image)
         return 0;
-    image = std::unique_ptr<std::uint8_t[], ImageRelease>(block, ImageRelease{capacity, spare});
     dataSize = data;
     imageSize = size;
 

@@ -9,21 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-
-// The last long image freed, kept for the next long one (WaveBuffer.cpp says why). Shared by the
-// buffers of one owner that makes many long sounds one after another (the window's jobs); a
-// buffer without one allocates every image afresh, so a render shares nothing with another.
-struct ImageSpare {
-    ImageSpare() = default;
-    ImageSpare(const ImageSpare&) = delete;
-    ImageSpare& operator=(const ImageSpare&) = delete;
-    ~ImageSpare();
-
-    std::mutex lock;  // images are made and freed on job threads and the window's
-    std::uint8_t* block = nullptr;
-    std::size_t capacity = 0;
-};
 
 // One sound as a complete RIFF/WAVE image in memory: a 44-byte header and mono PCM samples,
 // 8-bit or 16-bit. The same bytes are played from memory and written to files.
@@ -37,9 +22,7 @@ public:
     WaveBuffer(const WaveBuffer&) = delete;
     WaveBuffer& operator=(const WaveBuffer&) = delete;
 
-    // Images of this buffer go through spare (none: straight from the allocator). Kept by Reset.
-    void UseSpare(std::shared_ptr<ImageSpare> imageSpare) { spare = std::move(imageSpare); }
-    // Releases the image and returns every field to its constructed value (the spare stays).
+    // Releases the image and returns every field to its constructed value.
     void Reset();
     // Rate index 0, 1, 2 = 11025, 22050, 44100 Hz; any other index 11025 Hz. Traces the format.
     void Configure(double lengthSeconds, int rateIndex, int bytesPerSample, double volumeFactor);
@@ -103,17 +86,9 @@ private:
 #endif
     }
 
-    // Hands a long sound's image to the spare, when there is one, instead of freeing it.
-    struct ImageRelease {
-        std::size_t capacity;  // 0 in an empty buffer
-        std::shared_ptr<ImageSpare> spare;
-        void operator()(std::uint8_t* block) const;
-    };
-
-    std::shared_ptr<ImageSpare> spare;
     int writePos = 0;
     int dataSize = 0;
-    std::unique_ptr<std::uint8_t[], ImageRelease> image;
+    std::unique_ptr<std::uint8_t[]> image;
     int sampleRate = 0;
     int bytesPerSample = 0;
     int imageSize = 0;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // The word's bytes stand for its CP932 here: the rules must hold for any text the record holds.
-    if (link->word.size() > kTextFieldSize - 1)
+    if (link->word.size() > kTextRecordBytes)
         return 0;
     const SynthSettings record = LinkRecord(*link, link->word);
     std::optional<std::string> written = FormatLink(record, link->word, link->seed, error);

@@ -50,7 +50,7 @@ std::unique_ptr<KanaSequence> KanaDecoder::Decode(const char* input) const {
 
     // Check and fold: every character must be double-byte; katakana becomes hiragana.
     for (std::size_t pos = 0; pos < text.size(); pos += 2) {
-        if (!IsShiftJisLeadByte(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.size())
+        if (ShiftJisCharBytes(text, pos) != 2)
             return nullptr;
         unsigned code = CharCode(text, pos);
         if (code >= kKatakanaFirst && code <= kKatakanaLast && code != kKatakanaGap) {

@@ -203,7 +203,7 @@ std::vector<int> WordGenerator::Pattern() {
             case 2: {
                 // A doubled form kept going, now and then as far as the text box takes: ゴロゴロゴロゴロ.
                 int first = Mora(15), second = Mora(10);
-                int most = static_cast<int>(kMaxTextBytes) / Bytes({first, second});
+                int most = kTextBoxLimitBytes / Bytes({first, second});
                 int times = random.Between(3, random.Chance(25) ? most : 6);
                 for (int i = 0; i < times; ++i)
                     Append(codes, {first, second});
@@ -225,7 +225,7 @@ std::vector<int> WordGenerator::Pattern() {
 
 SuggestedWord WordGenerator::Next(KanaScript script) {
     std::vector<int> codes = Pattern();
-    while (Bytes(codes) > static_cast<int>(kMaxTextBytes))
+    while (Bytes(codes) > kTextBoxLimitBytes)
         codes = Pattern();
     bool katakana = script == KanaScript::Katakana || (script == KanaScript::Either && random.Chance(50));
     SuggestedWord word{codes, {}};
@@ -307,7 +307,7 @@ std::string WordGenerator::Neighbour(const std::string& cp932) {
         std::string text;
         for (const Kana& k : changed)
             text += SpellCode(k.code, k.katakana);
-        if (text.size() <= kMaxTextBytes && text != cp932 && IsSoundWord(text))
+        if (text.size() <= static_cast<std::size_t>(kTextBoxLimitBytes) && text != cp932 && IsSoundWord(text))
             return text;
     }
     return cp932;

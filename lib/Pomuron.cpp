@@ -82,8 +82,10 @@ pomuron_status BuildRecord(const pomuron_settings& s, LibrarySettings& record) {
         return status;
     if (cp932.size() > static_cast<std::size_t>(kTextBoxLimitBytes))
         return POMURON_TOO_LONG;
-    if (!InRange(s.length_scale, 0, 100) || !InRange(s.volume, 0, 100) || !InRange(s.intonation, 0, 100) ||
-        !InRange(s.pitch, 0, 100) || (s.bits != 8 && s.bits != 16) ||
+    if (!InRange(s.length_scale, kParameterMin, kParameterMax) ||
+        !InRange(s.volume, kParameterMin, kParameterMax) ||
+        !InRange(s.intonation, kParameterMin, kParameterMax) ||
+        !InRange(s.pitch, kParameterMin, kParameterMax) || (s.bits != 8 && s.bits != 16) ||
         (s.rate_hz != 11025 && s.rate_hz != 22050 && s.rate_hz != 44100) || s.length_ms < 0)
         return POMURON_OUT_OF_RANGE;
     record.SetText(cp932.c_str());
@@ -91,7 +93,7 @@ pomuron_status BuildRecord(const pomuron_settings& s, LibrarySettings& record) {
         return POMURON_NOT_A_KANA;
     const int kana = record.GetKanaCount();
     if (s.length_ms != 0) {
-        if (s.length_ms < 50 * kana || s.length_ms > 450 * kana)
+        if (s.length_ms < kKanaMsMin * kana || s.length_ms > kKanaMsMax * kana)
             return POMURON_LENGTH_OUT_OF_RANGE;
         record.SetLengthMs(s.length_ms);
     } else {
@@ -359,7 +361,8 @@ pomuron_status pomuron_curves(const pomuron_settings* settings, double* pitch, d
         std::string cp932;
         if (pomuron_status status = TextOf(s.text, cp932))
             return status;
-        if (!InRange(s.intonation, 0, 100) || !InRange(s.pitch, 0, 100))
+        if (!InRange(s.intonation, kParameterMin, kParameterMax) ||
+            !InRange(s.pitch, kParameterMin, kParameterMax))
             return POMURON_OUT_OF_RANGE;
         std::unique_ptr<KanaSequence> sequence = KanaDecoder().Decode(cp932.c_str());
         if (!sequence)

@@ -73,9 +73,9 @@ pomuron_status RecordOfLink(const char* text, SoundLink& link, SynthSettings& re
         return POMURON_NOT_SHIFT_JIS;
     }
     // A link carries a record as a document does, so its word may fill the record's field.
-    if (cp932.size() > kTextFieldSize - 1) {
+    if (cp932.size() > static_cast<std::size_t>(kTextRecordBytes)) {
         message = "the link's word is " + std::to_string(cp932.size()) + " bytes in Shift-JIS; at most " +
-                  std::to_string(kTextFieldSize - 1) + " fit";
+                  std::to_string(kTextRecordBytes) + " fit";
         return POMURON_TOO_LONG;
     }
     link = *parsed;

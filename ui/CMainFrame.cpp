@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/CPomuronDoc.h"
+#include "kana/TextLimits.h"
 #include "ui/CPomuronView.h"
 #include "ui/DocumentFlow.h"
 #include "ui/FormScrollArea.h"
@@ -81,8 +82,9 @@ QStringList CMainFrame::StatusTexts() const {
                       text::Tr(text::CannotVary)};
     for (const CommandSpec& spec : AllSpecs())
         texts << Translated(spec.prompt);
-    texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), 80)
-          << KanaEdit::TextRefusal(QStringLiteral("W"), 80);
+    // At the farthest place a letter can have in the box.
+    texts << KanaEdit::RomajiRefusal(QStringLiteral("kyo"), QStringLiteral("W"), kTextBoxLimitBytes)
+          << KanaEdit::TextRefusal(QStringLiteral("W"), kTextBoxLimitBytes);
     // Where the reading stops: it stops only at a long mark, at the start or after a small tsu.
     const QString longMark(QChar(0x30FC)), smallTsu(QChar(0x30C3));
     texts << text::Tr(text::ReadStopsAfter).arg(smallTsu, longMark)

@@ -16,7 +16,6 @@
 
 #include "document/CPomuronDoc.h"
 #include "kana/KanaDecoder.h"
-#include "kana/ShiftJis.h"
 #include "kana/StringReader.h"
 #include "platform/Cp932.h"
 #include "platform/SoundOutput.h"
@@ -29,19 +28,6 @@
 #include "ui/WindowTexts.h"
 
 namespace {
-
-// What the document's record can hold of a text, cut between characters. The text box never
-// holds more (its validator refuses it), so the document takes the box's text whole.
-std::string FitRecord(const std::string& cp932) {
-    size_t end = 0;
-    while (end < cp932.size()) {
-        size_t n = IsShiftJisLeadByte(static_cast<unsigned char>(cp932[end])) ? 2 : 1;
-        if (end + n > static_cast<size_t>(KanaEdit::kRecordBytes))
-            break;
-        end += n;
-    }
-    return cp932.substr(0, end);
-}
 
 // Letters a user without a Japanese input method types for a sound word (pyu-n), and nothing else.
 bool OnlyRomajiLetters(const QString& text) {
@@ -167,8 +153,9 @@ void CPomuronView::OnBitsChanged(int index) {
 void CPomuronView::OnTextChanged() {
     if (filling)
         return;
-    std::string text = FitRecord(kanaEdit->Cp932Text());
-    doc.SetText(text.c_str());
+    // The box never holds more than the record does (its validator refuses it): the document
+    // takes its text whole.
+    doc.SetText(kanaEdit->Cp932Text().c_str());
     doc.SetLengthScale(doc.GetLengthScale());
     params->FollowText();
     UpdateControlStates();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "document/SynthSettings.h"
+#include "kana/TextLimits.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -77,5 +77,5 @@ void Cp932LimitValidator::Accepted(const QString& text) {
 }
 
 int Cp932LimitValidator::Room() const {
-    return std::max(kTextBoxLimitBytes, std::min(accepted.bytes, kTextFieldSize - 1));
+    return std::max(kTextBoxLimitBytes, std::min(accepted.bytes, kTextRecordBytes));
 }

@@ -8,7 +8,7 @@
 // and no more than kTextBoxLimitBytes of it. An edit that adds a character CP932 cannot hold, or
 // grows the text past the limit, is refused. A text that already breaks a rule (one from a
 // document file may) can still be edited and shortened, but never to more than the document's
-// record holds (kTextFieldSize - 1 bytes).
+// record holds (kTextRecordBytes).
 class Cp932LimitValidator : public QValidator {
 public:
     // What a text costs in the record: the CP932 bytes of the characters it can hold, and how

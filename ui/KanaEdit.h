@@ -4,16 +4,15 @@
 #include <QList>
 #include <string>
 
-#include "document/SynthSettings.h"
 #include "kana/RomajiConverter.h"
 
 class Cp932LimitValidator;
 
-// The kana text box. It holds what CP932 can hold and no more than kLimitBytes of it (a kana or
-// kanji counts 2 bytes, an ASCII letter 1); an edit that would break either rule is refused as
-// a whole, except that a paste is cut to what still fits. A longer text from a document file
-// (its record holds kRecordBytes) may be edited as long as it does not grow, so that the box
-// never holds what the document cannot.
+// The kana text box. It holds what CP932 can hold and no more than kTextBoxLimitBytes of it (a
+// kana or kanji counts 2 bytes, an ASCII letter 1); an edit that would break either rule is
+// refused as a whole, except that a paste is cut to what still fits. A longer text from a
+// document file (its record holds kTextRecordBytes) may be edited as long as it does not grow, so
+// that the box never holds what the document cannot.
 // Return plays the sound instead of breaking the line: it is reported through PlayRequested,
 // queued, so that the key handling has finished when the command runs.
 //
@@ -27,9 +26,6 @@ class Cp932LimitValidator;
 class KanaEdit : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr int kLimitBytes = kTextBoxLimitBytes;
-    static constexpr int kRecordBytes = kTextFieldSize - 1;
-
     explicit KanaEdit(QWidget* parent = nullptr);
     ~KanaEdit() override;
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "document/CPomuronDoc.h"
+#include "document/SynthSettings.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void ParameterControls::ShowDocument(int openedLengthMs) {
     showing = true;
     for (Param p : {Intonation, Pitch, Volume}) {
         QSlider* slider = controls[p].slider;
-        slider->setRange(0, 100);
+        slider->setRange(kParameterMin, kParameterMax);
         slider->setValue(DocumentValue(p));
         ShowValue(p);
     }
@@ -129,7 +130,7 @@ void ParameterControls::Commit(Param p, int value) {
 void ParameterControls::SetLengthRange() {
     int n = doc.GetKanaCount();
     QSignalBlocker block(controls[Length].slider);
-    controls[Length].slider->setRange(50 * n, 450 * n);
+    controls[Length].slider->setRange(kKanaMsMin * n, kKanaMsMax * n);
 }
 
 void ParameterControls::OnSliderMoved(Param p, int value) {

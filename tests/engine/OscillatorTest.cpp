@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 
+#include "WaveTestSupport.h"
 #include "engine/Oscillator.h"
 
 // The numbers below were worked out from the recipes' definitions outside this program (in
@@ -15,30 +16,33 @@ namespace {
 
 constexpr double kDt = 1.0 / 44100.0;
 
+using wavetest::Advance;
+using wavetest::Sample;
+
 // A fresh oscillator moved on by one step of a kind without a recipe: the phase is then exactly
 // the step (less a whole cycle when the step is beyond 1.0, which sets the wrap flag), and the
 // next Sample of any other kind starts that kind's clock.
 Oscillator AtPhase(double step, std::uint32_t seed = 1) {
     Oscillator o(seed);
-    o.Sample(27);
-    o.Advance(27, step, 1.0);
+    Sample(o, 27);
+    Advance(o, 27, step, 1.0);
     return o;
 }
 
 // Brings the oscillator's age for kind to a: one sample of the kind (its clock starts), then a
 // step of zero frequency lasting a seconds.
 void AgeTo(Oscillator& o, int kind, double a) {
-    o.Sample(kind);
-    o.Advance(kind, 0.0, a);
+    Sample(o, kind);
+    Advance(o, kind, 0.0, a);
 }
 
 // Kind 26 is a rising ramp without envelope: its sample is the phase less 0.5. Kind 10 is held
 // noise without envelope: on a fresh oscillator it stays 0.0 unless the last step wrapped.
 double PhaseSeen(Oscillator o) {
-    return o.Sample(26) + 0.5;
+    return Sample(o, 26) + 0.5;
 }
 bool WrapSeen(Oscillator o) {
-    return o.Sample(10) != 0.0;
+    return Sample(o, 10) != 0.0;
 }
 
 TEST(Lcg, DrawsTheClassicCLibrarySequence) {
@@ -98,19 +102,19 @@ TEST(Oscillator, EveryKindAtAFixedSeed) {
         Oscillator o(1);
         int next = 0;
         for (int i = 0; i <= at[3]; ++i) {
-            const double out = o.Sample(c.kind);
+            const double out = Sample(o, c.kind);
             if (i == at[next]) {
                 EXPECT_EQ(out, c.at[next]) << "kind " << c.kind << ", sample " << i;
                 ++next;
             }
-            o.Advance(c.kind, 441.0, kDt);
+            Advance(o, c.kind, 441.0, kDt);
         }
     }
 }
 
 TEST(Oscillator, AFreshTriangleStartsSilent) {
     Oscillator o(1);
-    EXPECT_EQ(o.Sample(0), 0.0);
+    EXPECT_EQ(Sample(o, 0), 0.0);
 }
 
 struct EnvelopeCase {
@@ -163,9 +167,9 @@ TEST(Oscillator, EnvelopeGains) {
         Oscillator o = AtPhase(1.3), full = AtPhase(1.3);
         AgeTo(o, c.kind, c.age);
         AgeTo(full, c.kind, c.fullAge);
-        const double raw = full.Sample(c.kind);
+        const double raw = Sample(full, c.kind);
         ASSERT_NE(raw, 0.0) << "kind " << c.kind;
-        EXPECT_NEAR(o.Sample(c.kind), raw * c.gain, 1e-12) << "kind " << c.kind << " at age " << c.age;
+        EXPECT_NEAR(Sample(o, c.kind), raw * c.gain, 1e-12) << "kind " << c.kind << " at age " << c.age;
     }
 }
 
@@ -173,25 +177,25 @@ TEST(Oscillator, EnvelopeGains) {
 // tail alone; from 1.0 s silence.
 TEST(Oscillator, DecayWithNoiseTail) {
     Oscillator o = AtPhase(1.5);
-    EXPECT_EQ(o.Sample(12), -0.44239020966216008);
+    EXPECT_EQ(Sample(o, 12), -0.44239020966216008);
     Oscillator late = AtPhase(1.5);
     AgeTo(late, 12, 0.7);
-    EXPECT_EQ(late.Sample(12), 0.0057991271706289878);
+    EXPECT_EQ(Sample(late, 12), 0.0057991271706289878);
     Oscillator done = AtPhase(1.5);
     AgeTo(done, 12, 1.0);
-    EXPECT_EQ(done.Sample(12), 0.0);
+    EXPECT_EQ(Sample(done, 12), 0.0);
 
     // Over a whole second and more: the tail stays within 0.05 and ends at 1.0 s.
     Oscillator run(4);
     for (int i = 0; i < 50000; ++i) {
-        const double out = run.Sample(12);
+        const double out = Sample(run, 12);
         if (i > 22051 && i < 44099) {
             ASSERT_LE(std::abs(out), 0.05) << "sample " << i;
         }
         if (i > 44101) {
             ASSERT_EQ(out, 0.0) << "sample " << i;
         }
-        run.Advance(12, 441.0, kDt);
+        Advance(run, 12, 441.0, kDt);
     }
 }
 
@@ -205,11 +209,11 @@ TEST(Oscillator, NoisyAttack) {
     for (Case c : {Case{15, 0.13568895535142064, 0.38443311868648333, 0.62691122165593427},
                    Case{16, -0.038828089236121709, -0.12715552232428967, -0.34999999999999998}}) {
         Oscillator fresh(3), half(3), end(3);
-        EXPECT_EQ(fresh.Sample(c.kind), c.atZero) << c.kind;
+        EXPECT_EQ(Sample(fresh, c.kind), c.atZero) << c.kind;
         AgeTo(half, c.kind, 0.05);
-        EXPECT_EQ(half.Sample(c.kind), c.atHalf) << c.kind;
+        EXPECT_EQ(Sample(half, c.kind), c.atHalf) << c.kind;
         AgeTo(end, c.kind, 0.1);
-        EXPECT_EQ(end.Sample(c.kind), c.atEnd) << c.kind;
+        EXPECT_EQ(Sample(end, c.kind), c.atEnd) << c.kind;
     }
 }
 
@@ -225,9 +229,9 @@ TEST(Oscillator, PhaseWrapsPastOneOnly) {
     };
     for (const Case& c : cases) {
         Oscillator o(1);
-        o.Advance(27, c.first, 1.0);
+        Advance(o, 27, c.first, 1.0);
         if (c.second != 0.0)
-            o.Advance(27, c.second, 1.0);
+            Advance(o, 27, c.second, 1.0);
         EXPECT_EQ(PhaseSeen(o), c.phase) << c.first << " then " << c.second;
         EXPECT_EQ(WrapSeen(o), c.wrapped) << c.first << " then " << c.second;
     }
@@ -247,17 +251,17 @@ TEST(Oscillator, WrapEqualsRepeatedSubtraction) {
         while (expected > 1.0)
             expected -= 1.0;
         Oscillator o(1);
-        o.Advance(27, step, 1.0);
+        Advance(o, 27, step, 1.0);
         ASSERT_EQ(PhaseSeen(o), (expected - 0.5) + 0.5) << "step " << step;
         ASSERT_EQ(WrapSeen(o), step > 1.0) << "step " << step;
     }
     Oscillator huge(1);
-    huge.Advance(27, 1e300, 1.0);
+    Advance(huge, 27, 1e300, 1.0);
     EXPECT_TRUE(WrapSeen(huge));
     EXPECT_GE(PhaseSeen(huge), 0.0);
     EXPECT_LE(PhaseSeen(huge), 1.0);
     Oscillator infinite(1);
-    infinite.Advance(27, std::numeric_limits<double>::infinity(), 1.0);
+    Advance(infinite, 27, std::numeric_limits<double>::infinity(), 1.0);
     EXPECT_TRUE(std::isnan(PhaseSeen(infinite)));
 }
 
@@ -265,8 +269,8 @@ TEST(Oscillator, WrapEqualsRepeatedSubtraction) {
 // and is not raised.
 TEST(Oscillator, JitterCanTakeThePhaseBelowZero) {
     Oscillator o(0);  // its second draw, the jitter's, is below the middle
-    o.Sample(1);
-    o.Advance(1, 10.0, kDt);
+    Sample(o, 1);
+    Advance(o, 1, 10.0, kDt);
     EXPECT_EQ(PhaseSeen(o) - 0.5, -0.50506165134673775);
 }
 
@@ -277,7 +281,7 @@ TEST(Oscillator, HeldNoiseChangesOncePerCycle) {
     int firstChange = -1, lastChange = -1;
     double held = 0.0;
     for (int i = 0; i < 1000; ++i) {
-        const double out = o.Sample(10);
+        const double out = Sample(o, 10);
         if (out != held) {
             if (lastChange >= 0) {
                 EXPECT_GE(i - lastChange, 99) << "sample " << i;
@@ -289,7 +293,7 @@ TEST(Oscillator, HeldNoiseChangesOncePerCycle) {
             ++changes;
             held = out;
         }
-        o.Advance(10, 441.0, kDt);
+        Advance(o, 10, 441.0, kDt);
     }
     EXPECT_GE(firstChange, 100);
     EXPECT_LE(firstChange, 101);
@@ -299,20 +303,20 @@ TEST(Oscillator, HeldNoiseChangesOncePerCycle) {
 
 TEST(Oscillator, AChangeOfKindRestartsTheClockAndKeepsTheHeldValue) {
     Oscillator o(9);
-    const double kind1 = o.Sample(1);  // no envelope: the raw value itself
+    const double kind1 = Sample(o, 1);  // no envelope: the raw value itself
     EXPECT_EQ(kind1, 0.4016602069154942);
-    o.Advance(1, 10.0, kDt);
-    o.Advance(1, 10.0, kDt);      // no wrap at this frequency
-    EXPECT_EQ(o.Sample(2), 0.0);  // fade-in at age 0
-    o.Advance(2, 10.0, kDt);
-    EXPECT_EQ(o.Sample(2), 0.0004553970599948914);  // kind 1's value, at a gain of 50 * 1/44100
+    Advance(o, 1, 10.0, kDt);
+    Advance(o, 1, 10.0, kDt);      // no wrap at this frequency
+    EXPECT_EQ(Sample(o, 2), 0.0);  // fade-in at age 0
+    Advance(o, 2, 10.0, kDt);
+    EXPECT_EQ(Sample(o, 2), 0.0004553970599948914);  // kind 1's value, at a gain of 50 * 1/44100
 
     // Kinds without a recipe still count as a change of kind.
     Oscillator settled = AtPhase(0.3);
     AgeTo(settled, 4, 0.5);
-    EXPECT_EQ(settled.Sample(4), 0.3 - 0.5);  // a rising ramp past its fade-in
-    EXPECT_EQ(settled.Sample(28), 0.0);
-    EXPECT_EQ(settled.Sample(4), 0.0);  // its fade-in starts again
+    EXPECT_EQ(Sample(settled, 4), 0.3 - 0.5);  // a rising ramp past its fade-in
+    EXPECT_EQ(Sample(settled, 28), 0.0);
+    EXPECT_EQ(Sample(settled, 4), 0.0);  // its fade-in starts again
 }
 
 // Reset in the middle of kind 3: its decay starts again at full gain and its grain offsets are
@@ -320,37 +324,37 @@ TEST(Oscillator, AChangeOfKindRestartsTheClockAndKeepsTheHeldValue) {
 TEST(Oscillator, ResetRestartsEnvelopeAndGrainButNotThePhase) {
     Oscillator o(11);
     for (int i = 0; i < 4410; ++i) {  // 0.1 s
-        o.Sample(3);
-        o.Advance(3, 3000.0, kDt);
+        Sample(o, 3);
+        Advance(o, 3, 3000.0, kDt);
     }
     Oscillator untouched = o;
     o.Reset();
-    EXPECT_EQ(o.Sample(3), 0.068161420622706775);
-    EXPECT_EQ(untouched.Sample(3), -0.12079603822030271);
-    o.Advance(3, 3000.0, kDt);
-    untouched.Advance(3, 3000.0, kDt);
-    EXPECT_EQ(o.Sample(3), 0.12627203158970265);
-    EXPECT_EQ(untouched.Sample(3), -0.074298755754337961);
+    EXPECT_EQ(Sample(o, 3), 0.068161420622706775);
+    EXPECT_EQ(Sample(untouched, 3), -0.12079603822030271);
+    Advance(o, 3, 3000.0, kDt);
+    Advance(untouched, 3, 3000.0, kDt);
+    EXPECT_EQ(Sample(o, 3), 0.12627203158970265);
+    EXPECT_EQ(Sample(untouched, 3), -0.074298755754337961);
 }
 
 // The grain kinds count the phase travelled by their own samples only, also across a wrap.
 TEST(Oscillator, GrainCountsOnlyTheTravelOfItsOwnSamples) {
     Oscillator other(13), own(13);
-    other.Sample(13);
-    other.Advance(13, 0.2, 1.0);
-    other.Sample(0);  // another kind: its travel is not counted
-    other.Advance(0, 0.2, 1.0);
-    EXPECT_EQ(other.Sample(13), -0.1990112002929777);
-    own.Sample(13);
-    own.Advance(13, 0.2, 1.0);
-    own.Sample(13);
-    own.Advance(13, 0.2, 1.0);
-    EXPECT_EQ(own.Sample(13), 0.093783379619739371);
+    Sample(other, 13);
+    Advance(other, 13, 0.2, 1.0);
+    Sample(other, 0);  // another kind: its travel is not counted
+    Advance(other, 0, 0.2, 1.0);
+    EXPECT_EQ(Sample(other, 13), -0.1990112002929777);
+    Sample(own, 13);
+    Advance(own, 13, 0.2, 1.0);
+    Sample(own, 13);
+    Advance(own, 13, 0.2, 1.0);
+    EXPECT_EQ(Sample(own, 13), 0.093783379619739371);
 
     Oscillator wrap(13);
-    wrap.Advance(27, 0.9, 1.0);
-    wrap.Advance(27, 0.4, 1.0);  // 1.3 wraps to about 0.3: travel 0.4
-    EXPECT_EQ(wrap.Sample(13), -0.79613635670033878);
+    Advance(wrap, 27, 0.9, 1.0);
+    Advance(wrap, 27, 0.4, 1.0);  // 1.3 wraps to about 0.3: travel 0.4
+    EXPECT_EQ(Sample(wrap, 13), -0.79613635670033878);
 }
 
 // Every kind in turn, 100 samples each: a draw taken or missed by any kind, also one that makes
@@ -361,8 +365,8 @@ TEST(Oscillator, EveryKindInTurnAtAFixedSeed) {
         double sum = 0.0;
         for (int i = 0; i < 5000; ++i) {
             int kind = (i / 100) % 31;
-            sum = sum * 0.5 + o.Sample(kind);
-            o.Advance(kind, 800.0, kDt);
+            sum = sum * 0.5 + Sample(o, kind);
+            Advance(o, kind, 800.0, kDt);
         }
         return sum;
     };

@@ -58,8 +58,8 @@ std::vector<std::uint8_t> Reference(int kind, double hz, double level, int n, in
     wave.Configure((n + 0.5) / rateHz, rateHz == 44100 ? 2 : rateHz == 22050 ? 1 : 0, bytesPerSample, 1.0);
     wave.CreateImage();
     for (int i = 0; i < n; ++i) {
-        double s = o.Sample(kind) * level;
-        o.Advance(kind, hz, 1.0 / rateHz);
+        double s = Sample(o, kind) * level;
+        Advance(o, kind, hz, 1.0 / rateHz);
         wave.PutSample(s);
     }
     return std::vector<std::uint8_t>(wave.Image() + 44, wave.Image() + wave.ImageSize());

@@ -151,28 +151,6 @@ TEST(WaveBuffer, ResetReleasesTheImageAndRestartsAtByte44) {
     EXPECT_EQ(wave.SamplesLeft(), wave.SampleCount() - 1);
 }
 
-// Long images follow each other through the same memory (a freed one is kept for the next):
-// each still has its own header, size and samples, whatever the one before it held.
-TEST(WaveBuffer, LongImagesOneAfterAnother) {
-    auto spare = std::make_shared<ImageSpare>();
-    struct Step {
-        double seconds;
-        int bytesPerSample;
-    };
-    for (Step step : {Step{500.0, 2}, Step{400.0, 2}, Step{600.0, 2}, Step{0.5, 2}, Step{800.0, 1}}) {
-        WaveBuffer wave;
-        wave.UseSpare(spare);
-        wave.Configure(step.seconds, 2, step.bytesPerSample, 1.0);
-        ASSERT_EQ(wave.CreateImage(), 1);
-        const int n = wave.SampleCount();
-        ASSERT_EQ(wave.ImageSize(), 44 + n * step.bytesPerSample);
-        EXPECT_EQ(Le32(wave.Image() + 40), static_cast<std::uint32_t>(n * step.bytesPerSample));
-        EXPECT_EQ(wave.SamplesLeft(), n);
-        wave.PutSample(0.5);
-        EXPECT_EQ(SampleAt(wave, 0), step.bytesPerSample == 1 ? 190 : 16383);
-    }
-}
-
 TEST(WaveBuffer, ConfigurationsThatCannotBeEncoded) {
     for (int bytes : {0, 3, 4, -1}) {
         WaveBuffer wave;

@@ -4,10 +4,38 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-
-#include "engine/Oscillator.h"
+#include <utility>
 
 namespace wavetest {
+
+namespace {
+
+// Calls f with the kind as a compile-time constant, or returns false for a kind without a recipe.
+template <typename F, int... Kinds>
+bool WithKind(int kind, F&& f, std::integer_sequence<int, Kinds...>) {
+    return ((kind == Kinds ? (f(std::integral_constant<int, Kinds>{}), true) : false) || ...);
+}
+
+}  // namespace
+
+double Sample(Oscillator& o, int kind) {
+    double v = 0.0;
+    if (!WithKind(
+            kind, [&](auto k) { v = o.SampleOf<decltype(k)::value>(); },
+            std::make_integer_sequence<int, 31>{})) {
+        o.EnterKind(kind);
+        v = o.SampleSilent();
+    }
+    return v;
+}
+
+void Advance(Oscillator& o, int kind, double frequencyHz, double dt) {
+    const double step = frequencyHz * dt;
+    if (!WithKind(
+            kind, [&](auto k) { o.AdvanceOf<decltype(k)::value>(step, dt); },
+            std::make_integer_sequence<int, 31>{}))
+        o.AdvancePlain(step, dt);
+}
 
 void PlainRender(SoundCurves& curves, WaveBuffer& wave, std::uint32_t seed) {
     curves.amplitude.Normalise(wave.VolumeFactor());
@@ -29,8 +57,8 @@ void PlainRender(SoundCurves& curves, WaveBuffer& wave, std::uint32_t seed) {
         previousPoint = point;
         if (reset)
             oscillator.Reset();
-        double s = oscillator.Sample(kind) * a;
-        oscillator.Advance(kind, f, dt);
+        double s = Sample(oscillator, kind) * a;
+        Advance(oscillator, kind, f, dt);
         wave.PutSample(s);
     }
 }

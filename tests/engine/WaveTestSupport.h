@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Oscillator.h"
 #include "engine/SoundCurves.h"
 #include "engine/WaveBuffer.h"
 
@@ -31,6 +32,11 @@ inline int SampleAt(const WaveBuffer& wave, int i) {
 inline std::vector<std::uint8_t> Bytes(const WaveBuffer& wave) {
     return std::vector<std::uint8_t>(wave.Image(), wave.Image() + wave.ImageSize());
 }
+
+// One sample and one step of a kind chosen at run time: the kind's recipe (SampleOf<K>,
+// AdvanceOf<K>), or for a kind without one silence and a step without a modifier.
+double Sample(Oscillator& o, int kind);
+void Advance(Oscillator& o, int kind, double frequencyHz, double dt);
 
 // The render loop in its plainest form, into an image that Configure and CreateImage made: four
 // lookups, a reset, a sample and an advance per sample, with a marker on a skipped point also

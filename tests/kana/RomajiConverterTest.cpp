@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "kana/KanaDecoder.h"
@@ -70,6 +71,111 @@ INSTANTIATE_TEST_SUITE_P(
         RomajiCase{"'", nullptr, 1}, RomajiCase{"k-", nullptr, 1}, RomajiCase{"xx", nullptr, 1},
         RomajiCase{"xwa", nullptr, 1}, RomajiCase{"かka", nullptr, 1}, RomajiCase{"kaか", nullptr, 3},
         RomajiCase{"ttsu!", nullptr, 5}));
+
+// Every romaji of the table and the kana it gives, written out here on their own, a row of
+// consonants before the five vowels a, i, u, e, o (null: no such romaji), then the rest.
+struct RomajiRow {
+    const char* consonants;
+    const char* kana[5];
+};
+const RomajiRow kRows[] = {
+    {"", {"あ", "い", "う", "え", "お"}},
+    {"k", {"か", "き", "く", "け", "こ"}},
+    {"ky", {"きゃ", "きぃ", "きゅ", "きぇ", "きょ"}},
+    {"g", {"が", "ぎ", "ぐ", "げ", "ご"}},
+    {"gy", {"ぎゃ", "ぎぃ", "ぎゅ", "ぎぇ", "ぎょ"}},
+    {"s", {"さ", "し", "す", "せ", "そ"}},
+    {"sh", {"しゃ", "し", "しゅ", "しぇ", "しょ"}},
+    {"sy", {"しゃ", "しぃ", "しゅ", "しぇ", "しょ"}},
+    {"z", {"ざ", "じ", "ず", "ぜ", "ぞ"}},
+    {"zy", {"じゃ", "じぃ", "じゅ", "じぇ", "じょ"}},
+    {"j", {"じゃ", "じ", "じゅ", "じぇ", "じょ"}},
+    {"jy", {"じゃ", "じぃ", "じゅ", "じぇ", "じょ"}},
+    {"t", {"た", "ち", "つ", "て", "と"}},
+    {"ch", {"ちゃ", "ち", "ちゅ", "ちぇ", "ちょ"}},
+    {"cy", {"ちゃ", "ちぃ", "ちゅ", "ちぇ", "ちょ"}},
+    {"ty", {"ちゃ", "ちぃ", "ちゅ", "ちぇ", "ちょ"}},
+    {"ts", {"つぁ", "つぃ", "つ", "つぇ", "つぉ"}},
+    {"th", {nullptr, "てぃ", nullptr, nullptr, nullptr}},
+    {"dh", {nullptr, "でぃ", nullptr, nullptr, nullptr}},
+    {"d", {"だ", "ぢ", "づ", "で", "ど"}},
+    {"dy", {"ぢゃ", "ぢぃ", "ぢゅ", "ぢぇ", "ぢょ"}},
+    {"n", {"な", "に", "ぬ", "ね", "の"}},
+    {"ny", {"にゃ", "にぃ", "にゅ", "にぇ", "にょ"}},
+    {"h", {"は", "ひ", "ふ", "へ", "ほ"}},
+    {"hy", {"ひゃ", "ひぃ", "ひゅ", "ひぇ", "ひょ"}},
+    {"f", {"ふぁ", "ふぃ", "ふ", "ふぇ", "ふぉ"}},
+    {"fy", {"ふゃ", nullptr, "ふゅ", nullptr, "ふょ"}},
+    {"b", {"ば", "び", "ぶ", "べ", "ぼ"}},
+    {"by", {"びゃ", "びぃ", "びゅ", "びぇ", "びょ"}},
+    {"p", {"ぱ", "ぴ", "ぷ", "ぺ", "ぽ"}},
+    {"py", {"ぴゃ", "ぴぃ", "ぴゅ", "ぴぇ", "ぴょ"}},
+    {"m", {"ま", "み", "む", "め", "も"}},
+    {"my", {"みゃ", "みぃ", "みゅ", "みぇ", "みょ"}},
+    {"y", {"や", "い", "ゆ", "いぇ", "よ"}},
+    {"r", {"ら", "り", "る", "れ", "ろ"}},
+    {"ry", {"りゃ", "りぃ", "りゅ", "りぇ", "りょ"}},
+    {"w", {"わ", "うぃ", "う", "うぇ", "を"}},
+    {"c", {"か", "し", "く", "せ", "こ"}},
+    {"q", {"くぁ", "くぃ", "く", "くぇ", "くぉ"}},
+    {"x", {"ぁ", "ぃ", "ぅ", "ぇ", "ぉ"}},
+    {"l", {"ぁ", "ぃ", "ぅ", "ぇ", "ぉ"}},
+    {"xy", {"ゃ", nullptr, "ゅ", nullptr, "ょ"}},
+    {"ly", {"ゃ", nullptr, "ゅ", nullptr, "ょ"}},
+};
+const std::pair<const char*, const char*> kOtherRomaji[] = {
+    {"nn", "ん"}, {"xtu", "っ"}, {"ltu", "っ"}, {"xtsu", "っ"}, {"ltsu", "っ"},
+};
+
+// A romaji of the table is a row of letters that a fresh converter holds until the last, which
+// gives kana and leaves nothing pending. Every such row of up to four letters is one of the
+// table's, with its kana: a row changed, lost or added shows.
+TEST(RomajiConverter, TheTableIsEveryRomajiAndItsKana) {
+    std::map<std::string, std::string> expected;
+    for (const RomajiRow& row : kRows) {
+        for (int v = 0; v < 5; ++v)
+            if (row.kana[v])
+                expected[std::string(row.consonants) + "aiueo"[v]] = row.kana[v];
+    }
+    for (const auto& [romaji, kana] : kOtherRomaji)
+        expected[romaji] = kana;
+
+    std::map<std::string, std::string> found;
+    std::string romaji;
+    std::function<void(int)> spell = [&](int left) {
+        if (!romaji.empty()) {
+            RomajiConverter c;
+            bool whole = true;
+            std::string kana;
+            for (std::size_t i = 0; i < romaji.size() && whole; ++i) {
+                RomajiConverter::Key k = c.Feed(romaji[i]);
+                const bool last = i + 1 == romaji.size();
+                whole = !k.refused && k.kana.empty() != last;
+                kana = k.kana;
+            }
+            if (whole && c.Pending().empty())
+                found[romaji] = Utf8(kana);
+        }
+        if (left == 0)
+            return;
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            romaji.push_back(letter);
+            spell(left - 1);
+            romaji.pop_back();
+        }
+    };
+    spell(4);
+    for (const auto& [letters, kana] : expected) {
+        auto at = found.find(letters);
+        if (at == found.end())
+            ADD_FAILURE() << letters << " gives no kana of its own; expected " << kana;
+        else
+            EXPECT_EQ(at->second, kana) << letters;
+    }
+    for (const auto& [letters, kana] : found)
+        EXPECT_TRUE(expected.count(letters))
+            << letters << " gives " << kana << ", which is no romaji of the table";
+}
 
 // The message quotes the character it names, a control character by its code.
 TEST(RomajiConverter, ErrorQuotesTheFirstCharacterNotConverted) {

@@ -21,6 +21,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CPomuronView.h"
 #include "ui/KanaEdit.h"
+#include "ui/SettingsHistory.h"
 #include "ui/SoundExplorer.h"
 
 using namespace uitest;
@@ -102,6 +103,41 @@ private slots:
         QCOMPARE(History().StepCount(), 6);  // typing after another control: a new step
         QVERIFY(Frame().Action(CommandId::HistoryBack)->isEnabled());
         QVERIFY(!Frame().Action(CommandId::HistoryForward)->isEnabled());
+    }
+
+    // Steps merge while less than a second lies between each and the last one merged: at exactly
+    // a second the change is a step of its own.
+    void stepsMergeWithinLessThanASecondOfTheLast_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<qint64>>("gapsMs");
+        QTest::addColumn<int>("steps");
+        const int typing = static_cast<int>(SettingsHistory::Kind::Typing);
+        const int keyStep = static_cast<int>(SettingsHistory::Kind::KeyStep);
+        QTest::newRow("typing, 999 ms") << typing << QList<qint64>{999} << 1;
+        QTest::newRow("typing, 1000 ms") << typing << QList<qint64>{1000} << 2;
+        QTest::newRow("arrow keys, 999 ms") << keyStep << QList<qint64>{999} << 1;
+        QTest::newRow("arrow keys, 1000 ms") << keyStep << QList<qint64>{1000} << 2;
+        QTest::newRow("typing, 600 ms each") << typing << QList<qint64>{600, 600, 600} << 1;
+        QTest::newRow("a released slider, 0 ms")
+            << static_cast<int>(SettingsHistory::Kind::SliderReleased) << QList<qint64>{0} << 2;
+    }
+    void stepsMergeWithinLessThanASecondOfTheLast() {
+        QFETCH(int, kind);
+        QFETCH(QList<qint64>, gapsMs);
+        QFETCH(int, steps);
+        SettingsHistory history;
+        qint64 clockMs = 50000;
+        history.SetClock([&clockMs] { return clockMs; });
+        SynthSettings s = NewDocumentSettings();
+        history.Reset(s);
+        s.pitch = 10;
+        history.Record(s, static_cast<SettingsHistory::Kind>(kind));
+        for (qint64 gap : gapsMs) {
+            clockMs += gap;
+            ++s.pitch;
+            history.Record(s, static_cast<SettingsHistory::Kind>(kind));
+        }
+        QCOMPARE(history.StepCount(), steps);
     }
 
     void aDragAListChoiceAndBackAndForward() {
