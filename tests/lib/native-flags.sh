@@ -8,8 +8,9 @@ source=$1 work=$2 golden=$3
 build=$work/native
 mkdir -p "$work"
 # Only the library: no window, no tests, so that the second build stays small (and is kept, so
-# that a rerun builds only what changed).
-cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS='-O3 -march=native' \
+# that a rerun builds only what changed). Warnings are errors, but for GCC 12's -Wrestrict, which
+# at -O3 takes "'" + std::string for overlapping copies (GCC bugs 105329, 105651).
+cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS='-O3 -march=native -Wno-error=restrict' \
   -DCMAKE_C_FLAGS='-O3 -march=native' -DPOMURON_BUILD_UI=OFF -DBUILD_TESTING=OFF -DPOMURON_WERROR=ON \
   >"$work/native-configure.log"
 cmake --build "$build" --target pomuron_shared >"$work/native-build.log"
