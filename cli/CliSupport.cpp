@@ -144,7 +144,7 @@ ssize_t ReadInput(char* buffer, std::size_t size) {
             errno = EIO;
             return -1;
         }
-        return static_cast<ssize_t>(standardInput->gcount());
+        return standardInput->gcount();
     }
     for (;;) {
         ssize_t n = ::read(STDIN_FILENO, buffer, size);

@@ -35,7 +35,7 @@ public:
         if (size_ - pos_ < 4)
             return false;
         std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
+        for (unsigned i = 0; i < 4; ++i)
             u |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
         pos_ += 4;
         value = static_cast<std::int32_t>(u);

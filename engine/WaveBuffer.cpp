@@ -10,8 +10,9 @@ namespace {
 
 constexpr int kRatesHz[] = {11025, 22050, 44100};
 
-// The most samples whose 16-bit data and header still fit a 32-bit signed size.
-constexpr double kMaxSampleCount = (INT_MAX - WaveBuffer::kHeaderSize) / 2;
+// The most samples whose 16-bit data and header still fit a 32-bit signed size: a whole number.
+constexpr int kMaxWholeSamples = (INT_MAX - WaveBuffer::kHeaderSize) / 2;
+constexpr double kMaxSampleCount = kMaxWholeSamples;
 
 void Put32(std::uint8_t* at, std::uint32_t v) {
     at[0] = static_cast<std::uint8_t>(v & 0xFFu);

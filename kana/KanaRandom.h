@@ -11,7 +11,7 @@ public:
 
     // 0 to n - 1; n above 0.
     int Below(int n) {
-        return static_cast<int>((static_cast<std::uint64_t>(engine()) * static_cast<std::uint64_t>(n)) >> 32);
+        return static_cast<int>((std::uint64_t{engine()} * static_cast<std::uint64_t>(n)) >> 32);
     }
     // low to high, both included.
     int Between(int low, int high) { return low + Below(high - low + 1); }

@@ -10,7 +10,7 @@ TimeCurve::TimeCurve(int n) : count(n), points(new double[static_cast<std::size_
 
 void TimeCurve::ClearUpTo(int i) const {
     for (; stored < i; ++stored)
-        points[stored] = 0.0;
+        At(stored) = 0.0;
 }
 
 const double* TimeCurve::Points() const {
@@ -22,7 +22,7 @@ double TimeCurve::SetPoint(double t, double v) {
     const int i = IndexAt(t);
     ClearUpTo(i);
     const double old = Point(i);
-    points[i] = v;
+    At(i) = v;
     Wrote(i);
     return old;
 }
@@ -46,7 +46,7 @@ void TimeCurve::FillLine(double t0, double t1, double y0, double y1) {
         return;
     ClearUpTo(i0);
     for (int i = i0; i <= i1; ++i)
-        points[i] = ((TimeAt(i) - t0) * (y1 - y0)) / (t1 - t0) + y0;
+        At(i) = ((TimeAt(i) - t0) * (y1 - y0)) / (t1 - t0) + y0;
     Wrote(i1);
 }
 
@@ -80,7 +80,7 @@ void TimeCurve::Normalise(double peak) {
     if (m == 0.0)
         return;  // nothing to scale by: the curve stays silent
     for (int i = 0; i < count; ++i)
-        points[i] = (points[i] / m) * peak;
+        At(i) = (At(i) / m) * peak;
 }
 
 void TimeCurve::FillPoints(int i0, int i1, double v) {
@@ -88,6 +88,6 @@ void TimeCurve::FillPoints(int i0, int i1, double v) {
         return;
     ClearUpTo(i0);
     for (int i = i0; i <= i1; ++i)
-        points[i] = v;
+        At(i) = v;
     Wrote(i1);
 }

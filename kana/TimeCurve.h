@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 // A fixed table of doubles over normalised time 0..1. Point i stands for time i / (count - 1);
@@ -26,7 +27,7 @@ public:
     void Clear() { stored = 0; }
 
     int Count() const { return count; }
-    double Point(int i) const { return i < stored ? points[i] : 0.0; }
+    double Point(int i) const { return i < stored ? At(i) : 0.0; }
     // All count points, for reading many at once.
     const double* Points() const;
 
@@ -35,6 +36,8 @@ private:
     // from `stored` on hold nothing yet and read as 0.0, and are cleared when written before or
     // read all at once.
     void ClearUpTo(int i) const;
+    // Point i, which is never negative.
+    double& At(int i) const { return points[static_cast<std::size_t>(i)]; }
     void Wrote(int i1) {
         if (i1 >= stored)
             stored = i1 + 1;

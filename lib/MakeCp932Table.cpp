@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // iconv's own mark of a failure.
+    if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         std::perror("iconv_open CP932");
         return 1;
     }
@@ -57,10 +58,10 @@ int main(int argc, char** argv) {
         // glibc writes the tag characters (U+E0000 to U+E007F) as nothing: so does the table.
         if (r == static_cast<std::size_t>(-1) || inLeft != 0 || n > 2)
             continue;
-        unsigned code =
-            n == 0   ? 0
-            : n == 1 ? static_cast<unsigned char>(bytes[0])
-                     : (static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]);
+        unsigned code = n == 0   ? 0u
+                        : n == 1 ? static_cast<unsigned char>(bytes[0])
+                                 : static_cast<unsigned>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                                         static_cast<unsigned char>(bytes[1]));
         char line[48];
         std::snprintf(line, sizeof line, "{0x%05X, 0x%04X, %zu},\n", static_cast<unsigned>(c), code, n);
         out += line;

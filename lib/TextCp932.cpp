@@ -161,7 +161,8 @@ bool Cp932ToUtf8ByTable(std::string_view cp932, std::string& out) {
         long c = CodePointOfCode(lead, 1);
         std::size_t taken = 1;
         if (c < 0 && at + 1 < cp932.size()) {
-            c = CodePointOfCode(lead << 8 | static_cast<unsigned char>(cp932[at + 1]), 2);
+            c = CodePointOfCode(static_cast<unsigned>(lead) << 8 | static_cast<unsigned char>(cp932[at + 1]),
+                                2);
             taken = 2;
         }
         if (c < 0) {

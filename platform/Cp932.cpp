@@ -13,7 +13,8 @@ namespace {
 // out holds the conversion of everything before it.
 bool Convert(const char* to, const char* from, std::string_view in, std::string& out, std::size_t& badAt) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // iconv's own mark of a failure.
+    if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         badAt = 0;
         return false;
     }

@@ -31,7 +31,7 @@ Failure MeasureLevel(const PcmSamples& pcm, SoundLevel& level) {
     if (!state)
         return {Failure::What::Sound, 0, "cannot measure the loudness of the sound"};
     const unsigned long lengthMs =
-        std::max(1ul, static_cast<unsigned long>(pcm.sampleCount * 1000 / static_cast<unsigned>(pcm.rateHz)));
+        std::max<unsigned long>(1, pcm.sampleCount * 1000 / static_cast<unsigned>(pcm.rateHz));
     // A sound shorter than one gating block fits the 400 ms window that the state keeps anyway.
     // (Asking for another window costs: libebur128 1.2.6 then allocates a thousand times the
     // window's samples.)

@@ -27,7 +27,8 @@
     X(TLSCleanup)
 
 struct SdlFunctions {
-#define POMURON_SDL_MEMBER(name) decltype(&SDL_##name) name;
+// A member's name cannot stand in parentheses.
+#define POMURON_SDL_MEMBER(name) decltype(&SDL_##name) name;  // NOLINT(bugprone-macro-parentheses)
     POMURON_SDL_FUNCTIONS(POMURON_SDL_MEMBER)
 #undef POMURON_SDL_MEMBER
 };

@@ -36,8 +36,9 @@ void RemoveTemporariesAndEnd(int signal) {
         // Its owner cannot be this thread (it blocks these signals) and has one open call to finish.
         while (value == kClaimed)
             value = slot.load();
+        // A slot holds a name's address or a mark, both as integers.
         if (value != 0)
-            ::unlink(reinterpret_cast<const char*>(value));
+            ::unlink(reinterpret_cast<const char*>(value));  // NOLINT(performance-no-int-to-ptr)
     }
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
@@ -135,7 +136,7 @@ int CreateTemporaryFile(const std::string& path, int flags, mode_t mode, int& sl
 void ForgetTemporaryFile(int slot) {
     if (slot < 0 || slot >= kSlots)
         return;
-    auto* name = reinterpret_cast<char*>(slots[slot].exchange(0));
+    auto* name = reinterpret_cast<char*>(slots[slot].exchange(0));  // NOLINT(performance-no-int-to-ptr)
     // A handler that has begun may still be reading the name; the process ends soon anyway.
     if (!ending.load())
         std::free(name);

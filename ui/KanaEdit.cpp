@@ -89,8 +89,10 @@ void KanaEdit::CommitRomaji(const std::string& kana) {
     QList<QInputMethodEvent::Attribute> attributes;
     QTextCharFormat underlined;
     underlined.setFontUnderline(true);
-    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, pending.size(), underlined)
-               << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, pending.size(), 1, QVariant());
+    // A few romaji letters: far below int's range.
+    const int length = static_cast<int>(pending.size());
+    attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, length, underlined)
+               << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, length, 1, QVariant());
     QInputMethodEvent event(pending, attributes);
     event.setCommitString(QString::fromStdString(utf8));
     QLineEdit::inputMethodEvent(&event);
@@ -281,7 +283,7 @@ bool KanaEdit::CanSelectAll() const {
 
 void KanaEdit::SelectWhole() {
     // From the start to the end, the caret at the end and scrolled into view.
-    setSelection(0, text().size());
+    setSelection(0, static_cast<int>(text().size()));
     setFocus();
 }
 

@@ -78,14 +78,15 @@ void ParameterControls::FollowText() {
 
 bool ParameterControls::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < ParamCount; ++i) {
-        if (watched != controls[i].slider)
+        const auto p = static_cast<Param>(i);
+        if (watched != controls[p].slider)
             continue;
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            mouseDown[i] = true;
-        } else if (event->type() == QEvent::MouseButtonRelease && mouseDown[i]) {
+            mouseDown[p] = true;
+        } else if (event->type() == QEvent::MouseButtonRelease && mouseDown[p]) {
             // Committed once the slider has handled the release and holds its last position.
             QMetaObject::invokeMethod(
-                this, [this, p = static_cast<Param>(i)] { OnSliderReleased(p); }, Qt::QueuedConnection);
+                this, [this, p] { OnSliderReleased(p); }, Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);

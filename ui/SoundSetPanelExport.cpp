@@ -123,6 +123,7 @@ bool SoundSetPanel::ExportAll() {
     }
 
     std::vector<std::string> links;
+    links.reserve(sounds.size());
     for (std::size_t k : sounds)
         links.push_back(set.lines[k].link);
     const int total = int(sounds.size());

@@ -32,7 +32,7 @@ std::optional<UiLanguage::Language> UiLanguage::FromCode(const QString& code) {
 UiLanguage::Language UiLanguage::DefaultFor(const QStringList& uiLanguages) {
     if (uiLanguages.isEmpty())
         return Language::Japanese;
-    const QString first = uiLanguages.first();
+    const QString& first = uiLanguages.first();
     if (first == QLatin1String("C") || first == QLatin1String("POSIX") ||
         first.startsWith(QLatin1String("ja")))
         return Language::Japanese;

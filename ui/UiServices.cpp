@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/UrlOpener.h"
 #include "ui/WindowTexts.h"
@@ -119,7 +120,7 @@ void UiServices::OpenUrl(const QUrl& url, QObject* context, std::function<void(b
         return;
     }
     auto* opener = new UrlOpener(xdgOpen, context);
-    QObject::connect(opener, &UrlOpener::Finished, context, [opener, done](bool opened) {
+    QObject::connect(opener, &UrlOpener::Finished, context, [opener, done = std::move(done)](bool opened) {
         opener->deleteLater();
         done(opened);
     });

@@ -45,7 +45,7 @@ bool IsWholeWave(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0)
         return false;
     std::uint32_t size = 0;
-    for (int i = 3; i >= 0; --i)
+    for (std::size_t i = 4; i-- > 0;)
         size = size << 8 | bytes[4 + i];
     return size + 8u == bytes.size();
 }

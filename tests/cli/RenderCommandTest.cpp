@@ -49,8 +49,9 @@ protected:
     const fs::path folder{temp.Path()};
 };
 
-std::uint32_t Le32(const std::vector<std::uint8_t>& b, int at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 // What the window would render for this record: the engine's own answer to compare with.

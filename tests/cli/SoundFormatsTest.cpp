@@ -44,7 +44,7 @@ std::vector<short> WaveSamples(const std::string& image, int bits) {
     std::vector<short> samples;
     const auto* data = reinterpret_cast<const std::uint8_t*>(image.data()) + 44;
     const std::size_t bytes = image.size() - 44;
-    for (std::size_t k = 0; bits == 8 ? k < bytes : k + 1 < bytes; k += bits / 8)
+    for (std::size_t k = 0; bits == 8 ? k < bytes : k + 1 < bytes; k += static_cast<std::size_t>(bits / 8))
         samples.push_back(bits == 8 ? static_cast<short>((data[k] - 128) * 256)
                                     : static_cast<short>(data[k] | data[k + 1] << 8));
     return samples;

@@ -73,8 +73,8 @@ void ExpectSafeCharacters(const std::string& link) {
 std::string EncodeAll(const std::string& text) {
     std::string out;
     char hex[4];
-    for (unsigned char c : text) {
-        std::snprintf(hex, sizeof hex, "%%%02x", c);
+    for (const char ch : text) {
+        std::snprintf(hex, sizeof hex, "%%%02x", static_cast<unsigned char>(ch));
         out += hex;
     }
     return out;
@@ -84,7 +84,8 @@ std::string EncodeAll(const std::string& text) {
 std::string EncodeNonAscii(const std::string& text) {
     std::string out;
     char hex[4];
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else {
@@ -139,7 +140,9 @@ TEST(SoundLinkTest, RandomRecordsComeBackWithEveryFieldAndTheSeed) {
         for (int n = 0; n < 400; ++n) {
             const std::string word = kWords[random() % std::size(kWords)];
             const SynthSettings record = AnyRecord(random, word);
-            const std::uint32_t noise = n % 7 == 0 ? UINT32_MAX : n % 5 == 0 ? 0 : random();
+            const std::uint32_t noise = n % 7 == 0   ? UINT32_MAX
+                                        : n % 5 == 0 ? 0
+                                                     : static_cast<std::uint32_t>(random());
             const std::string link = MakeLink(record, word, noise);
             ExpectSafeCharacters(link);
             const ReadBack back = Read(link);
@@ -153,7 +156,7 @@ TEST(SoundLinkTest, EncodedLinksAndAddressesReadAsTheLinkItself) {
     std::mt19937 random(7);
     for (const char* word : kWords) {
         const SynthSettings record = AnyRecord(random, word);
-        const std::uint32_t noise = random();
+        const std::uint32_t noise = static_cast<std::uint32_t>(random());
         const std::string link = MakeLink(record, word, noise);
         const std::string forms[] = {
             EncodeAll(link),

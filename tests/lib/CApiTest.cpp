@@ -230,8 +230,8 @@ TEST(CApi, DecodeAndCurvesAreWhatTheToolPrints) {
                   POMURON_OK);
         std::string csv = "index,pitch,amplitude,waveform,onset\n";
         char row[160];
-        for (int i = 0; i < POMURON_CURVE_POINTS; ++i) {
-            std::snprintf(row, sizeof row, "%d,%.17g,%.17g,%.17g,%.17g\n", i, pitch[i], amplitude[i],
+        for (std::size_t i = 0; i < POMURON_CURVE_POINTS; ++i) {
+            std::snprintf(row, sizeof row, "%zu,%.17g,%.17g,%.17g,%.17g\n", i, pitch[i], amplitude[i],
                           waveform[i], onset[i]);
             csv += row;
         }
@@ -344,7 +344,8 @@ TEST(CApi, OutOfMemoryIsAStatus) {
             std::fclose(statm);
         }
         rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (256 << 10);
+        limit.rlim_cur = limit.rlim_max =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256 << 10);
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(100);
         pomuron_sound* sound = nullptr;

@@ -21,10 +21,12 @@ done
 export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 [ "$(pkg-config --modversion pomuron)" = "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt").0" ] ||
   fail "pomuron.pc gives version $(pkg-config --modversion pomuron)"
+# A user's strict warnings, as errors: the installed header gives none.
+warnings=(-Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wpedantic -Werror)
 # shellcheck disable=SC2046
-cc -std=c99 -Wall -Wextra -Werror "$source/examples/c/render.c" $(pkg-config --cflags --libs pomuron) -o "$t/render"
+cc -std=c99 "${warnings[@]}" "$source/examples/c/render.c" $(pkg-config --cflags --libs pomuron) -o "$t/render"
 # shellcheck disable=SC2046
-cc -std=c99 "$source/examples/c/render.c" $(pkg-config --cflags pomuron) "$prefix/$libdir/libpomuron.a" \
+cc -std=c99 "${warnings[@]}" "$source/examples/c/render.c" $(pkg-config --cflags pomuron) "$prefix/$libdir/libpomuron.a" \
   $(pkg-config --static --libs-only-other --libs-only-l pomuron | sed 's/-lpomuron//') -o "$t/render-static"
 if readelf -d "$t/render-static" | grep -q libpomuron; then fail "the static build needs libpomuron.so"; fi
 
@@ -34,6 +36,7 @@ project(consumer C)
 find_package(Pomuron 0.1 REQUIRED)
 add_executable(render-cmake ${EXAMPLE})
 target_link_libraries(render-cmake PRIVATE Pomuron::pomuron)
+target_compile_options(render-cmake PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wpedantic -Werror)
 CMAKE
 mkdir "$t/consumer"
 cp "$t/consumer.cmake" "$t/consumer/CMakeLists.txt"

@@ -8,12 +8,15 @@ source=$1 work=$2 golden=$3
 build=$work/native
 mkdir -p "$work"
 # Only the library: no window, no tests, so that the second build stays small (and is kept, so
-# that a rerun builds only what changed).
-cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS='-O3 -march=native' \
-  -DCMAKE_C_FLAGS='-O3 -march=native' -DPOMURON_BUILD_UI=OFF -DBUILD_TESTING=OFF >"$work/native-configure.log"
+# that a rerun builds only what changed). Warnings are errors, but for GCC 12's -Wrestrict, which
+# at -O3 takes "'" + std::string for overlapping copies (GCC bugs 105329, 105651).
+cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS='-O3 -march=native -Wno-error=restrict' \
+  -DCMAKE_C_FLAGS='-O3 -march=native' -DPOMURON_BUILD_UI=OFF -DBUILD_TESTING=OFF -DPOMURON_WERROR=ON \
+  >"$work/native-configure.log"
 cmake --build "$build" --target pomuron_shared >"$work/native-build.log"
 grep -q -- '-march=native' "$build/compile_commands.json" || { echo "the flags did not reach the build"; exit 1; }
-cc -std=c99 -O3 -march=native "$source/tests/lib/RenderTable.c" -I"$source/lib/include" -L"$build/lib" -lpomuron \
+cc -std=c99 -O3 -march=native -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wpedantic -Werror \
+  "$source/tests/lib/RenderTable.c" -I"$source/lib/include" -L"$build/lib" -lpomuron \
   -Wl,-rpath,"$build/lib" -o "$work/render-table-native"
 "$source/tests/lib/check-digests.sh" "$work/render-table-native" "$source/examples/examples.txt" "$golden"
 GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2_Usable,-FMA_Usable,-FMA4_Usable,-AVX2,-FMA \

@@ -34,6 +34,9 @@ int fsync(int fd) {
         errno = EIO;
         return -1;
     }
-    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+    // POSIX's way from dlsym's object pointer to a function pointer: ISO C has no cast for it.
+    void* symbol = dlsym(RTLD_NEXT, "fsync");
+    int (*real)(int);
+    memcpy(&real, &symbol, sizeof real);
     return real(fd);
 }

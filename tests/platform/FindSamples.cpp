@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     }
     // Where does the longest part of it that was captured begin?
     std::size_t probe = std::min<std::size_t>(wanted.size(), 200);
-    auto at = std::search(captured.begin(), captured.end(), wanted.begin(), wanted.begin() + probe);
+    auto at = std::search(captured.begin(), captured.end(), wanted.begin(),
+                          wanted.begin() + static_cast<long>(probe));
     if (at == captured.end()) {
         std::fprintf(stderr,
                      "find-samples: not even the first %zu bytes from sample %ld were captured (%zu bytes)\n",

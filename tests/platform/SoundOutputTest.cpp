@@ -121,8 +121,9 @@ TEST_F(SoundOutputTest, StopSilencesAtOnce) {
     WaitUntilWritten(16384);
     auto played = Captured();
 
-    long long start = Find(played, data.data(), 441);
-    ASSERT_GE(start, 0);
+    const long long found = Find(played, data.data(), 441);
+    ASSERT_GE(found, 0);
+    const auto start = static_cast<std::size_t>(found);
     std::size_t heard = 0;
     while (start + heard < played.size() && heard < data.size() && played[start + heard] == data[heard])
         ++heard;
@@ -171,16 +172,18 @@ TEST_F(SoundOutputTest, ReportsWhereTheSoundIsHeard) {
     const double framesPerMs = static_cast<double>(b.frame - a.frame) / (b.ms - a.ms);
     EXPECT_NEAR(framesPerMs, rate / 1000.0, rate / 10000.0);
 
-    long long begin = Find(played, data.data(), 441);
-    ASSERT_GE(begin, 0);
-    std::int64_t heard = 0;
-    while (begin + 2 * heard + 1 < static_cast<long long>(played.size()) &&
-           2 * heard < static_cast<long long>(data.size()) && played[begin + 2 * heard] == data[2 * heard] &&
+    const long long found = Find(played, data.data(), 441);
+    ASSERT_GE(found, 0);
+    const auto begin = static_cast<std::size_t>(found);
+    std::size_t heard = 0;
+    while (begin + 2 * heard + 1 < played.size() && 2 * heard < data.size() &&
+           played[begin + 2 * heard] == data[2 * heard] &&
            played[begin + 2 * heard + 1] == data[2 * heard + 1])
         ++heard;
     // The driver is ahead of the last report by the buffer it was writing, and at most one more.
-    EXPECT_GE(heard, last) << "heard " << heard;
-    EXPECT_LE(heard, last + 2 * 512) << "last reported " << last;
+    const auto heardFrames = static_cast<std::int64_t>(heard);
+    EXPECT_GE(heardFrames, last) << "heard " << heard;
+    EXPECT_LE(heardFrames, last + 2 * 512) << "last reported " << last;
 }
 
 // A play from an offset plays the image from that frame on, and reports frames of the image.

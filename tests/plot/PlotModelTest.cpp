@@ -361,7 +361,9 @@ TEST(PlotModel, TimeLabelsAreClearOfEachOtherByTheirWidth) {
     for (const Case& c : cases) {
         const PlotModel model(SampleView{}, c.seconds, flat, flat, {});
         const PlotLayout layout(c.width, 150, 16, 50, 20);
-        const auto widthOf = [&](const std::string& label) { return c.charWidth * label.size(); };
+        const auto widthOf = [&](const std::string& label) {
+            return c.charWidth * static_cast<double>(label.size());
+        };
         const std::vector<AxisTick> ticks = model.SpacedTimeTicks(layout.plot.width, widthOf);
         const std::string name = std::to_string(c.seconds) + " s over " + std::to_string(c.width);
         ASSERT_GE(ticks.size(), 2u) << name;

@@ -133,8 +133,8 @@ TEST(SvgCheck, EveryPartIsThere) {
         // Time labels are apart by at least their width, in a sans-serif font's digits.
         ASSERT_EQ(static_cast<int>(parts.times.size()), parts.timeLabels) << name;
         for (std::size_t i = 1; i < parts.times.size(); ++i) {
-            const double w0 = parts.times[i - 1].text.size() * 11 * 0.55,
-                         w1 = parts.times[i].text.size() * 11 * 0.55;
+            const double w0 = static_cast<double>(parts.times[i - 1].text.size()) * 11 * 0.55,
+                         w1 = static_cast<double>(parts.times[i].text.size()) * 11 * 0.55;
             const double gap = (parts.times[i].x - w1 / 2) - (parts.times[i - 1].x + w0 / 2);
             EXPECT_GE(gap, std::max(w0, w1)) << name << ": " << parts.times[i - 1].text.toStdString()
                                              << " and " << parts.times[i].text.toStdString();

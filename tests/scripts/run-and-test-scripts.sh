@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 project=$work/project
 mkdir -p "$project/scripts" "$work/bin" "$work/caller"
 cp "$source_dir/run" "$source_dir/test" "$project/"
-for s in install-deps check-format sanitize-tests tsan-tests; do
+for s in install-deps check-format tidy sanitize-tests tsan-tests; do
   printf '#!/bin/sh\necho "%s $*" >> "%s"\n' "$s" "$work/log" > "$project/scripts/$s"
 done
 # cmake records its arguments; building a folder leaves a program there that says where it

@@ -31,7 +31,8 @@ inline long long Find(const std::vector<std::uint8_t>& hay, const std::uint8_t* 
 inline int CountOccurrences(const std::vector<std::uint8_t>& hay, const std::uint8_t* needle,
                             std::size_t size) {
     int count = 0;
-    for (long long at = Find(hay, needle, size); at >= 0; at = Find(hay, needle, size, at + size))
+    for (long long at = Find(hay, needle, size); at >= 0;
+         at = Find(hay, needle, size, static_cast<std::size_t>(at) + size))
         ++count;
     return count;
 }
@@ -39,11 +40,11 @@ inline int CountOccurrences(const std::vector<std::uint8_t>& hay, const std::uin
 // A mono PCM RIFF/WAVE image with the given sample bytes.
 inline std::vector<std::uint8_t> MakeWav(int rateHz, int bits, const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> w(44 + data.size());
-    auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (std::size_t i = 0; i < 4; ++i)
             w[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     };
-    auto put16 = [&](int at, std::uint16_t v) {
+    auto put16 = [&](std::size_t at, std::uint16_t v) {
         w[at] = static_cast<std::uint8_t>(v);
         w[at + 1] = static_cast<std::uint8_t>(v >> 8);
     };

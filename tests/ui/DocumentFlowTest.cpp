@@ -180,7 +180,7 @@ private slots:
         QVERIFY(WriteBytes(path, DocumentBytes(file.constData())));
         QCOMPARE(Flow().OpenFile(path), DocumentFlow::OpenResult::Opened);
         TextBox().setFocus();
-        TextBox().setSelection(TextBox().text().size() - 1, 1);
+        TextBox().setSelection(static_cast<int>(TextBox().text().size()) - 1, 1);
         if (edit == QStringLiteral("-"))
             QTest::keyClick(&TextBox(), Qt::Key_Delete);
         else
@@ -429,11 +429,12 @@ private slots:
         const QByteArray bytes = DocumentBytes("\x82\xcf");  // ぱ
         std::FILE* f = std::fopen(path.constData(), "wb");
         QVERIFY(f);
-        QCOMPARE(std::fwrite(bytes.constData(), 1, bytes.size(), f), size_t(bytes.size()));
+        const auto size = static_cast<std::size_t>(bytes.size());
+        QCOMPARE(std::fwrite(bytes.constData(), 1, size, f), size);
         std::fclose(f);
-        const std::size_t filesBefore =
+        const auto filesBefore = static_cast<std::size_t>(
             std::distance(std::filesystem::directory_iterator(TempPath(QString()).toStdString()),
-                          std::filesystem::directory_iterator());
+                          std::filesystem::directory_iterator()));
 
         QVERIFY(Start(QByteArrayList{path}));
         QCOMPARE(TextBox().text(), Utf8("ぱ"));
@@ -638,7 +639,7 @@ private slots:
         QVERIFY(Doc().GetPathName().empty());
         // The user can try again.
         if (command == QStringLiteral("export")) {
-            int told = Services().messages.size();
+            const qsizetype told = Services().messages.size();
             Services().saveAnswers = {TempPath(QStringLiteral("again.wav"))};
             Frame().Action(CommandId::ConvertToWave)->trigger();
             QCOMPARE(Services().messages.size(), told);

@@ -257,8 +257,8 @@ QByteArray Placement(const QRect& client, const QMargins& frame = {}, std::optio
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_0);
     stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << client.marginsAdded(frame)
-           << normal.value_or(client) << qint32(0) << quint8(maximized) << quint8(0)
-           << qint32(QGuiApplication::primaryScreen()->geometry().width()) << client;
+           << normal.value_or(client) << qint32{0} << quint8(maximized) << quint8(0)
+           << qint32{QGuiApplication::primaryScreen()->geometry().width()} << client;
     return bytes;
 }
 

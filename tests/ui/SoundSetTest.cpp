@@ -228,7 +228,7 @@ private slots:
             QCOMPARE(Flow().OpenLink(Utf8(entry[1])), DocumentFlow::OpenResult::Opened);
             QVERIFY(WaitForImage());
             const WaveBuffer& wave = Doc().GetCurrentJob()->Wave();
-            rendered << QByteArray(reinterpret_cast<const char*>(wave.Image()), int(wave.ImageSize()));
+            rendered << QByteArray(reinterpret_cast<const char*>(wave.Image()), wave.ImageSize());
         }
         const QString file = TempPath(QStringLiteral("export.pmrset"));
         QVERIFY(WriteBytes(file, setBytes));

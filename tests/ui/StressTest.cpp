@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -86,7 +87,8 @@ Load TypeAndDelete(qint64 ms, std::mt19937& random) {
     while (clock.elapsed() < ms) {
         edit.start();
         if (TextBox().text().size() < 12 && random() % 3 != 0) {
-            TypeKeys(&TextBox(), kana.mid(static_cast<qsizetype>(random() % kana.size()), 1));
+            TypeKeys(&TextBox(),
+                     kana.mid(static_cast<qsizetype>(random() % static_cast<std::uint64_t>(kana.size())), 1));
         } else {
             QTest::keyClick(&TextBox(), Qt::Key_Backspace);
         }
@@ -161,11 +163,11 @@ private slots:
             "undo history)\n"
             "  slowest edit, event handling included: %lld ms\n",
             seconds, load.edits, load.edits / double(seconds), qPrintable(finalText), load.peakJobThreads,
-            Doc().JobThreadCount(), static_cast<long long>(threadsBefore.size()),
-            qPrintable(threadsBefore.join(QStringLiteral(", "))), static_cast<long long>(threadsAfter.size()),
+            Doc().JobThreadCount(), qint64{threadsBefore.size()},
+            qPrintable(threadsBefore.join(QStringLiteral(", "))), qint64{threadsAfter.size()},
             qPrintable(threadsAfter.join(QStringLiteral(", "))), before.residentKiB, after.residentKiB,
             after.residentKiB - before.residentKiB, before.heapKiB, after.heapKiB,
-            after.heapKiB - before.heapKiB, undoKiB, static_cast<long long>(load.slowestEditMs));
+            after.heapKiB - before.heapKiB, undoKiB, load.slowestEditMs);
         std::fflush(stdout);
 
         QVERIFY(load.edits > seconds * 10);
