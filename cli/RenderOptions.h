@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "CommandTable.h"
 #include "Failure.h"
 #include "RenderPipeline.h"
 
@@ -11,15 +12,11 @@
 // ask for.
 namespace cli {
 
-class ArgList;
-
 struct RenderOptions {
     std::optional<std::uint32_t> seed;
     bool traceOn = false;
 
-    // Takes the current option when it is one of the two (taken true); a usage failure for a
-    // missing or malformed value, or for --trace=value.
-    Failure Take(ArgList& args, bool& taken);
+    explicit RenderOptions(const Given& given) : seed(given.Seed()), traceOn(given.Has("--trace")) {}
     // The seed given, or the current time in seconds.
     std::uint32_t NoiseSeed() const;
 };
