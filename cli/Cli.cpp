@@ -37,7 +37,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
     const std::string who = "pomuron-cli " + args[0];
-    cli::Given given(command->options);
+    cli::Given given(*command);
     bool help = false;
     if (Failure failure =
             cli::ReadArguments(*command, std::vector<std::string>(args.begin() + 1, args.end()), given, help))

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ namespace cli {
 
 class Given;
 struct Argument;
+struct Command;
 
 // The whole numbers an option's value may be.
 struct Range {
@@ -53,7 +55,7 @@ struct Argument {
 // have is a fault in the program, and ends it.
 class Given {
 public:
-    explicit Given(const std::vector<Option>& commandOptions) : options(commandOptions) {}
+    explicit Given(const Command& reader) : command(reader) {}
 
     const std::vector<Argument>& Arguments() const { return arguments; }
     void Add(Argument argument) { arguments.push_back(std::move(argument)); }
@@ -70,7 +72,7 @@ public:
 private:
     const Option& Known(std::string_view name) const;
 
-    const std::vector<Option>& options;
+    const Command& command;
     std::vector<Argument> arguments;
 };
 
@@ -78,13 +80,17 @@ private:
 // one-line message on err, 2 a usage error).
 using RunCommand = int (*)(const Given& given, std::ostream& out, std::ostream& err);
 
+// A row of the table. It holds only constants, so that the table costs nothing before it is used.
 struct Command {
     const char* name;      // "render"
     const char* synopsis;  // after the name in the tool's usage: "TEXT -o F"
     const char* summary;   // the rest of its line there
-    std::string usage;     // its --help before the option lines
-    int column;            // where the help texts of its options begin
-    std::vector<Option> options;
+    // Its --help before the option lines, in pieces: the commands that make a sound share the one
+    // that describes TEXT.
+    std::span<const char* const> usage;
+    int column;  // where the help texts of its options begin
+    // Its options in the order --help lists them, in groups: those that make a sound share theirs.
+    std::span<const std::span<const Option>> options;
     bool takesOperands;  // an operand (TEXT, FILE) is a usage error when not
     // Whether the message for an unknown option ends in " (see --help)"; decode and curves have
     // always left it out, and scripts may look for the messages as they are.
@@ -92,10 +98,11 @@ struct Command {
     RunCommand run;
 
     const Option* Find(std::string_view option) const;
+    std::vector<const Option*> Options() const;
 };
 
 // The commands, in the order the tool's usage lists them.
-const std::vector<Command>& Commands();
+std::span<const Command> Commands();
 const Command* FindCommand(std::string_view name);
 
 // The tool's usage text, and a command's --help.

@@ -47,8 +47,8 @@ std::vector<std::string> Blank(const std::string& text) {
 // The options a command offers for completion: its own and --help, which every command takes.
 Names Offered(const cli::Command& command) {
     Names names = {"--help"};
-    for (const cli::Option& option : command.options)
-        names.insert(option.name);
+    for (const cli::Option* option : command.Options())
+        names.insert(option->name);
     return names;
 }
 
@@ -103,7 +103,8 @@ TEST(CommandTable, TheBashCompletionOffersTheTablesCommandsAndOptions) {
     Names valueOptions;
     for (const cli::Command& command : cli::Commands()) {
         EXPECT_EQ(offered[command.name], Offered(command)) << command.name;
-        for (const cli::Option& option : command.options) {
+        for (const cli::Option* row : command.Options()) {
+            const cli::Option& option = *row;
             if (!option.value)
                 continue;
             valueOptions.insert(option.name);
@@ -210,7 +211,8 @@ TEST(CommandTable, TheManualPageDescribesEveryOptionOfEveryCommand) {
     for (const cli::Command& command : cli::Commands()) {
         EXPECT_TRUE(namedByCommand.count(command.name)) << "no entry for the command " << command.name;
         const Names offered = Offered(command);
-        for (const cli::Option& option : command.options) {
+        for (const cli::Option* row : command.Options()) {
+            const cli::Option& option = *row;
             const std::string name = option.name;
             ASSERT_TRUE(entriesOf.count(name)) << "no entry for " << name;
             if (name == "--help")
