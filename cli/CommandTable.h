@@ -26,8 +26,8 @@ struct Range {
     int high;
 };
 
-// Any whole number: for the sound options, whose ranges SoundOptions checks together with the
-// other values once every argument is read.
+// Any whole number: for the sound options, whose ranges SoundOptions checks with the sound's other
+// values once every argument is read, after the command's own checks (-o or --out-dir first).
 inline constexpr Range kAnyNumber{INT_MIN, INT_MAX};
 
 // One option of a command, as its --help shows it.
