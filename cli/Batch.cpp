@@ -55,25 +55,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
-const char* BatchHelp() {
-    return "  --out-dir DIR       several TEXTs and --doc files at once, each into a file of its own in DIR\n"
-           "                      (made when missing), named after the document or the text\n"
-           "  --name-template T   the names of those files: {name} (the document's name or the text),\n"
-           "                      {index} (its position from 1); default {name}\n";
-}
-
-Failure BatchOptions::Take(ArgList& args, bool& taken) {
-    taken = args.IsOption() && (args.Current() == "--out-dir" || args.Current() == "--name-template");
-    if (!taken)
-        return {};
-    std::optional<std::string>& target = args.Current() == "--out-dir" ? outDir : nameTemplate;
-    std::string value;
-    if (Failure failure = args.Value(value))
-        return failure;
-    target = value;
-    return {};
-}
-
 Failure BatchOptions::Check(const std::optional<std::string>& output, const char* outputUsage) const {
     if (output && outDir)
         return Usage(std::string("give either ") + outputUsage + " or --out-dir DIR, not both");

@@ -8,30 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandTable.h"
 #include "cli/SoundOptions.h"
 
 // Several sounds of one command (render or doc with --out-dir), each written to a file of its
 // own in one folder, made on all cores.
 namespace cli {
 
-class ArgList;
-
 // --out-dir DIR and --name-template T, for the commands that write files.
 struct BatchOptions {
     std::optional<std::string> outDir, nameTemplate;
 
-    // Takes the current option when it is one of the two (taken true); a usage failure for a
-    // missing value.
-    Failure Take(ArgList& args, bool& taken);
+    explicit BatchOptions(const Given& given)
+        : outDir(given.Text("--out-dir")), nameTemplate(given.Text("--name-template")) {}
     // Checks them against -o (named output, as "-o OUT.wav" in messages): one of the two is
     // needed, not both, and a template only with a folder; a usage failure if not.
     Failure Check(const std::optional<std::string>& output, const char* outputUsage) const;
     // Makes the folder when it does not exist yet; Create with the errno when it cannot be made.
     Failure MakeFolder() const;
 };
-
-// The option lines of a usage text.
-const char* BatchHelp();
 
 // The output paths in folder, one per source, from the name template: "{name}" is the
 // document's file name without its extension or the safe form of the text (of the document's

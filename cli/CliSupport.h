@@ -83,23 +83,6 @@ private:
     std::optional<std::string> attached;
 };
 
-// Offers the current argument to each group of options in turn (anything with a
-// `Failure Take(ArgList&, bool& taken)`), until one takes it or fails; a usage failure for an
-// option that none of them takes.
-template <class... Groups>
-Failure TakeArgument(ArgList& args, Groups&... groups) {
-    bool taken = false;
-    Failure failure;
-    auto offer = [&](auto& group) {
-        if (!failure && !taken)
-            failure = group.Take(args, taken);
-    };
-    (offer(groups), ...);
-    if (!failure && !taken)
-        return Usage("unknown option '" + args.Current() + "' (see --help)");
-    return failure;
-}
-
 // Standard input, for TEXT "-" and "--doc -"; tests put a stream of their own in its place.
 std::istream& StandardInput();
 void SetStandardInput(std::istream* in);  // nullptr: back to std::cin

@@ -22,88 +22,14 @@
 
 namespace {
 
-// The sound options with the command's own: -o for doc, --seed for play.
-struct Parsed {
-    SoundOptions sound;
-    cli::BatchOptions batch;
-    std::optional<std::string> output;
-    std::optional<std::uint32_t> seed;
-    bool help = false;
-};
-
-// 0, or the exit code of a usage error (2) with its message written.
-int Parse(const std::vector<std::string>& args, bool takesOutput, bool takesSeed, const char* prefix,
-          Parsed& parsed, std::ostream& err) {
-    for (cli::ArgList list(args); !list.Done(); list.Next()) {
-        const std::string& arg = list.Current();
-        if (list.IsHelp()) {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, prefix, failure);
-            parsed.help = true;
-            return 0;
-        }
-        if (list.IsOption() && ((takesOutput && arg == "-o") || (takesSeed && arg == "--seed"))) {
-            std::string value;
-            if (Failure failure = list.Value(value))
-                return cli::Report(err, prefix, failure);
-            if (arg == "-o") {
-                parsed.output = value;
-            } else if (Failure failure = cli::ParseSeedOption(value, parsed.seed)) {
-                return cli::Report(err, prefix, failure);
-            }
-            continue;
-        }
-        if (Failure failure = takesOutput ? cli::TakeArgument(list, parsed.batch, parsed.sound)
-                                          : cli::TakeArgument(list, parsed.sound))
-            return cli::Report(err, prefix, failure);
-    }
-    return 0;
-}
-
 constexpr const char* kDocPrefix = "pomuron-cli doc: ";
 constexpr const char* kInfoPrefix = "pomuron-cli info: ";
 constexpr const char* kPlayPrefix = "pomuron-cli play: ";
 
-void DocUsage(std::ostream& out) {
-    out << "Usage: pomuron-cli doc (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.pmr\n"
-           "       pomuron-cli doc (TEXT | --doc FILE.pmr)... [OPTIONS] --out-dir DIR\n"
-           "Writes a Pomuron document (.pmr) with the text and the settings given, as the window\n"
-           "would save them: the length follows the kana count as it does there.\n"
-           "\n"
-        << SoundOptions::ArgumentHelp() << "Options:\n"
-        << SoundOptions::Help()
-        << "  -o OUT.pmr          the file to write; - writes the document's bytes to standard output\n"
-        << cli::BatchHelp() << "  --help              show this help\n";
-}
-
-void InfoUsage(std::ostream& out) {
-    out << "Usage: pomuron-cli info FILE.pmr [--json]\n"
-           "Prints the nine fields of a Pomuron document, one 'name: value' line each:\n"
-           "lengthScale, lengthMs, lengthManual, intonation, pitch, volume, bitsIndex, rateIndex,\n"
-           "and text (in UTF-8; bytes that do not decode and control characters as \\xNN); then what\n"
-           "they make: sampleWidth (8 or 16 bits), sampleRate (in Hz), both 'unknown' for an index\n"
-           "outside its list, and soundLength, the sound's length in milliseconds as the window opens\n"
-           "the document ('none' when it makes no sound).\n"
-           "  --json    one JSON object instead, with the same names; the values it lacks are null\n"
-           "  --help    show this help\n";
-}
-
-void PlayUsage(std::ostream& out) {
-    out << "Usage: pomuron-cli play (TEXT | --doc FILE.pmr) [OPTIONS]\n"
-           "Renders the sound and plays it; returns when it has ended. Exits 1 when no sound\n"
-           "device can be opened. Ctrl+C or SIGTERM silences it at once and exits 130 or 143.\n"
-           "\n"
-        << SoundOptions::ArgumentHelp() << "Options:\n"
-        << SoundOptions::Help()
-        << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in seconds)\n"
-           "  --help              show this help\n";
-}
-
-int DocsIntoFolder(Parsed& parsed, std::ostream& err) {
+int DocsIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch, std::ostream& err) {
     std::vector<std::string> paths;
-    if (Failure failure = cli::PrepareFolder(parsed.sound, parsed.batch, ".pmr", paths))
+    if (Failure failure = cli::PrepareFolder(sound, batch, ".pmr", paths))
         return cli::Report(err, kDocPrefix, failure);
-    const SoundOptions& sound = parsed.sound;
     auto work = [&](const SoundOptions::Source& source, const cli::BatchSave& save,
                     std::vector<std::string>&) -> Failure {
         CliSettings settings;
@@ -163,22 +89,18 @@ bool Wait(std::chrono::milliseconds time, const StopSignalsNoted& signals) {
 
 }  // namespace
 
-int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Parsed parsed;
-    if (int code = Parse(args, true, false, kDocPrefix, parsed, err))
-        return code;
-    if (parsed.help) {
-        DocUsage(out);
-        return 0;
-    }
-    if (Failure failure = parsed.batch.Check(parsed.output, "-o OUT.pmr"))
+int RunDoc(const cli::Given& given, std::ostream& out, std::ostream& err) {
+    SoundOptions sound(given);
+    const cli::BatchOptions batch(given);
+    const std::optional<std::string> output = given.Text("-o");
+    if (Failure failure = batch.Check(output, "-o OUT.pmr"))
         return cli::Report(err, kDocPrefix, failure);
-    if (parsed.batch.outDir)
-        return DocsIntoFolder(parsed, err);
+    if (batch.outDir)
+        return DocsIntoFolder(sound, batch, err);
     CliSettings settings;
-    if (Failure failure = parsed.sound.Build(settings))
+    if (Failure failure = sound.Build(settings))
         return cli::Report(err, kDocPrefix, failure);
-    if (*parsed.output == "-") {
+    if (*output == "-") {
         std::vector<std::uint8_t> bytes = StoreDocument(settings.Settings());
         if (!cli::WriteBytes(out, bytes.data(), bytes.size())) {
             err << kDocPrefix << "cannot write the document to standard output\n";
@@ -186,9 +108,8 @@ int RunDoc(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return 0;
     }
-    return cli::Report(
-        err, kDocPrefix,
-        cli::WhenSaving(WriteDocumentFile(*parsed.output, settings.Settings()), kCannotSaveFile));
+    return cli::Report(err, kDocPrefix,
+                       cli::WhenSaving(WriteDocumentFile(*output, settings.Settings()), kCannotSaveFile));
 }
 
 namespace {
@@ -227,29 +148,9 @@ std::string Json(const std::optional<int>& value) {
 
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> files;
-    bool json = false;
-    for (cli::ArgList list(args); !list.Done(); list.Next()) {
-        if (list.IsHelp()) {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, kInfoPrefix, failure);
-            InfoUsage(out);
-            return 0;
-        }
-        if (list.IsOption() && list.Current() == "--json") {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, kInfoPrefix, failure);
-            json = true;
-            continue;
-        }
-        if (list.IsOption()) {
-            err << kInfoPrefix << "unknown option '" << cli::ShowControlCharacters(list.Current())
-                << "' (see --help)\n";
-            return 2;
-        }
-        files.push_back(list.Current());
-    }
+int RunInfo(const cli::Given& given, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string> files = given.Operands();
+    const bool json = given.Has("--json");
     if (files.size() != 1) {
         err << kInfoPrefix << "expected exactly one FILE.pmr (see --help)\n";
         return 2;
@@ -302,21 +203,15 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return 0;
 }
 
-int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Parsed parsed;
-    if (int code = Parse(args, false, true, kPlayPrefix, parsed, err))
-        return code;
-    if (parsed.help) {
-        PlayUsage(out);
-        return 0;
-    }
+int RunPlay(const cli::Given& given, std::ostream&, std::ostream& err) {
+    SoundOptions options(given);
+    const std::optional<std::uint32_t> seed = given.Seed();
     CliSettings settings;
-    if (Failure failure = parsed.sound.Build(settings))
+    if (Failure failure = options.Build(settings))
         return cli::Report(err, kPlayPrefix, failure);
     WaveBuffer wave;
     if (Failure failure = RenderFailure(RenderSound(
-            MakeRenderParams(settings.Settings(), settings.NoiseSeed(parsed.seed, SeedOrNow(parsed.seed))),
-            wave)))
+            MakeRenderParams(settings.Settings(), settings.NoiseSeed(seed, SeedOrNow(seed))), wave)))
         return cli::Report(err, kPlayPrefix, failure);
 
     SoundOutput& sound = SoundOutput::Instance();

@@ -19,22 +19,7 @@ constexpr const char* kPrefix = "pomuron-cli plot: ";
 constexpr int kDefaultWidth = 800, kDefaultHeight = 300;
 constexpr int kMinSide = 64, kMaxSide = 10000;
 
-void PrintUsage(std::ostream& out) {
-    out << "Usage: pomuron-cli plot (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.svg\n"
-           "Draws the sound of TEXT as an SVG picture: the waveform, the amplitude and pitch curves\n"
-           "that made it, the kana where each begins, and the time in seconds.\n"
-           "\n"
-        << SoundOptions::ArgumentHelp() << "Options:\n"
-        << SoundOptions::Help()
-        << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in "
-           "seconds)\n"
-           "  --size WxH          the picture's size in pixels (default 800x300)\n"
-           "  --trace             write the trace lines of the render to standard error\n"
-           "  -o OUT.svg          the file to write; - writes the SVG to standard output\n"
-           "  --help              show this help\n";
-}
-
-// "800x300" as two whole numbers, or nothing.
+// "800x300" as two whole numbers, each a side the picture may have, or nothing.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos)
@@ -43,47 +28,27 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     std::optional<int> height = cli::ParseInt(text.substr(x + 1));
     if (!width || !height)
         return std::nullopt;
+    if (*width < kMinSide || *width > kMaxSide || *height < kMinSide || *height > kMaxSide)
+        return std::nullopt;
     return std::make_pair(*width, *height);
 }
 
 }  // namespace
 
-int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    SoundOptions sound;
-    cli::RenderOptions render;
-    std::optional<std::string> output;
-    int width = kDefaultWidth, height = kDefaultHeight;
-    for (cli::ArgList list(args); !list.Done(); list.Next()) {
-        const std::string& arg = list.Current();
-        if (list.IsHelp()) {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, kPrefix, failure);
-            PrintUsage(out);
-            return 0;
-        }
-        if (list.IsOption() && (arg == "-o" || arg == "--size")) {
-            std::string value;
-            if (Failure failure = list.Value(value))
-                return cli::Report(err, kPrefix, failure);
-            if (arg == "-o") {
-                output = value;
-            } else {
-                auto size = ParseSize(value);
-                if (!size || size->first < kMinSide || size->first > kMaxSide || size->second < kMinSide ||
-                    size->second > kMaxSide) {
-                    err << kPrefix << "--size needs WIDTHxHEIGHT in pixels, each from " << kMinSide << " to "
-                        << kMaxSide << ", such as 800x300, not '" << cli::ShowControlCharacters(value)
-                        << "'\n";
-                    return 2;
-                }
-                width = size->first;
-                height = size->second;
-            }
-            continue;
-        }
-        if (Failure failure = cli::TakeArgument(list, render, sound))
-            return cli::Report(err, kPrefix, failure);
-    }
+Failure CheckPlotSize(const cli::Argument& argument, const cli::Given&) {
+    if (!ParseSize(argument.value))
+        return cli::Usage("--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinSide) +
+                          " to " + std::to_string(kMaxSide) + ", such as 800x300, not '" + argument.value +
+                          "'");
+    return {};
+}
+
+int RunPlot(const cli::Given& given, std::ostream& out, std::ostream& err) {
+    SoundOptions sound(given);
+    const cli::RenderOptions render(given);
+    const std::optional<std::string> output = given.Text("-o");
+    const std::optional<std::string> size = given.Text("--size");
+    const auto [width, height] = size ? *ParseSize(*size) : std::make_pair(kDefaultWidth, kDefaultHeight);
     if (!output || output->empty()) {
         err << kPrefix << "expected -o OUT.svg (see --help)\n";
         return 2;

@@ -24,32 +24,6 @@ namespace {
 
 constexpr const char* kPrefix = "pomuron-cli render: ";
 
-void PrintUsage(std::ostream& out) {
-    out << "Usage: pomuron-cli render (TEXT | --doc FILE.pmr) [OPTIONS] -o OUT.wav\n"
-           "       pomuron-cli render (TEXT | --doc FILE.pmr)... [OPTIONS] --out-dir DIR\n"
-           "       pomuron-cli render --set FILE.pmrset [OPTIONS] --out-dir DIR\n"
-           "Renders the sound word TEXT (UTF-8 hiragana or katakana) into a RIFF/WAVE file, or a FLAC\n"
-           "(.flac) or Ogg Vorbis (.ogg) file by the name's extension; with --out-dir, each TEXT and\n"
-           "document into a file of its own, on all cores.\n"
-           "\n"
-        << SoundOptions::ArgumentHelp() << "Options:\n"
-        << SoundOptions::Help()
-        << "  --seed N            seed of the noise, 0 to 4294967295 (default: the current time in "
-           "seconds);\n"
-           "                      the same seed and settings give the same bytes\n"
-           "  --trace             write the trace lines of the render to standard error\n"
-           "  -o OUT.wav          the file to write; - writes the WAV bytes to standard output\n"
-        << cli::BatchHelp()
-        << "  --set FILE.pmrset   every sound of a sound set, each into a file named after it in the\n"
-           "                      --out-dir folder; a malformed line is reported with its number\n"
-           "  --format wav|flac|ogg\n"
-           "                      the format of the --out-dir files (default wav)\n"
-           "  --loudness LUFS     level every sound to this loudness, -70 to 0 (EBU R128; for sounds\n"
-           "                      under 400 ms over the whole sound), lowering the gain where the\n"
-           "                      peaks would clip\n"
-        << "  --help              show this help\n";
-}
-
 // Renders settings into wave; a Sound failure when the sound cannot be made. warning: a note for a
 // sound that was made but is not what the text suggests.
 Failure Render(const CliSettings& settings, std::uint32_t seed, bool traceOn, WaveBuffer& wave,
@@ -106,6 +80,16 @@ Failure ParseLoudness(const std::string& value, std::optional<double>& loudness)
     return {};
 }
 
+// The files' format and loudness as given (and checked as they were read).
+OutputChoice ChoiceOf(const cli::Given& given) {
+    OutputChoice choice;
+    if (std::optional<std::string> format = given.Text("--format"))
+        choice.format = FormatNamed(*format);
+    if (std::optional<std::string> loudness = given.Text("--loudness"))
+        ParseLoudness(*loudness, choice.loudness);
+    return choice;
+}
+
 int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
                      const std::optional<std::uint32_t>& given, std::uint32_t seed, bool traceOn,
                      const OutputChoice& choice, std::ostream& err) {
@@ -140,44 +124,27 @@ int RenderIntoFolder(SoundOptions& sound, const cli::BatchOptions& batch,
 
 }  // namespace
 
-int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    SoundOptions sound;
-    cli::BatchOptions batch;
-    cli::RenderOptions render;
-    std::optional<std::string> output, set;
-    OutputChoice choice;
-    for (cli::ArgList list(args); !list.Done(); list.Next()) {
-        const std::string& arg = list.Current();
-        if (list.IsHelp()) {
-            if (Failure failure = list.RefuseAttachedValue())
-                return cli::Report(err, kPrefix, failure);
-            PrintUsage(out);
-            return 0;
-        }
-        if (list.IsOption() && (arg == "-o" || arg == "--set" || arg == "--format" || arg == "--loudness")) {
-            std::string value;
-            if (Failure failure = list.Value(value))
-                return cli::Report(err, kPrefix, failure);
-            if (arg == "--loudness") {
-                if (Failure failure = ParseLoudness(value, choice.loudness))
-                    return cli::Report(err, kPrefix, failure);
-                continue;
-            }
-            if (arg == "--format") {
-                choice.format = FormatNamed(value);
-                if (!choice.format)
-                    return cli::Report(err, kPrefix,
-                                       cli::Usage("--format must be wav, flac or ogg, not '" + value + "'"));
-                continue;
-            }
-            if (arg == "--set" && set)
-                return cli::Report(err, kPrefix, cli::Usage("give one --set FILE.pmrset"));
-            (arg == "-o" ? output : set) = value;
-            continue;
-        }
-        if (Failure failure = cli::TakeArgument(list, render, batch, sound))
-            return cli::Report(err, kPrefix, failure);
-    }
+Failure CheckOneSet(const cli::Argument&, const cli::Given& before) {
+    return before.Has("--set") ? cli::Usage("give one --set FILE.pmrset") : Failure{};
+}
+
+Failure CheckFormat(const cli::Argument& argument, const cli::Given&) {
+    if (!FormatNamed(argument.value))
+        return cli::Usage("--format must be wav, flac or ogg, not '" + argument.value + "'");
+    return {};
+}
+
+Failure CheckLoudness(const cli::Argument& argument, const cli::Given&) {
+    std::optional<double> loudness;
+    return ParseLoudness(argument.value, loudness);
+}
+
+int RunRender(const cli::Given& given, std::ostream& out, std::ostream& err) {
+    SoundOptions sound(given);
+    const cli::BatchOptions batch(given);
+    const cli::RenderOptions render(given);
+    const std::optional<std::string> output = given.Text("-o"), set = given.Text("--set");
+    const OutputChoice choice = ChoiceOf(given);
     if (Failure failure = batch.Check(output, "-o OUT.wav"))
         return cli::Report(err, kPrefix, failure);
     if (choice.format && !batch.outDir)

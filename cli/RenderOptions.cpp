@@ -30,27 +30,6 @@ private:
 
 }  // namespace
 
-Failure RenderOptions::Take(ArgList& args, bool& taken) {
-    taken = false;
-    if (!args.IsOption())
-        return {};
-    if (args.Current() == "--seed") {
-        taken = true;
-        std::string value;
-        if (Failure failure = args.Value(value))
-            return failure;
-        return ParseSeedOption(value, seed);
-    }
-    if (args.Current() == "--trace") {
-        taken = true;
-        if (Failure failure = args.RefuseAttachedValue())
-            return failure;
-        traceOn = true;
-        return {};
-    }
-    return {};
-}
-
 std::uint32_t RenderOptions::NoiseSeed() const {
     return SeedOrNow(seed);
 }

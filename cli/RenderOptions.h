@@ -5,21 +5,18 @@
 #include <string>
 
 #include "base/Failure.h"
+#include "cli/CommandTable.h"
 #include "engine/RenderPipeline.h"
 
 // --seed N and --trace, for the commands that render a sound (render, plot), and the render they
 // ask for.
 namespace cli {
 
-class ArgList;
-
 struct RenderOptions {
     std::optional<std::uint32_t> seed;
     bool traceOn = false;
 
-    // Takes the current option when it is one of the two (taken true); a usage failure for a
-    // missing or malformed value, or for --trace=value.
-    Failure Take(ArgList& args, bool& taken);
+    explicit RenderOptions(const Given& given) : seed(given.Seed()), traceOn(given.Has("--trace")) {}
     // The seed given, or the current time in seconds.
     std::uint32_t NoiseSeed() const;
 };

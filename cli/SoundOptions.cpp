@@ -1,6 +1,7 @@
 #include "cli/SoundOptions.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "cli/CliSupport.h"
 #include "cli/LinkSource.h"
@@ -9,59 +10,21 @@
 
 using cli::InRange;
 
-const char* SoundOptions::ArgumentHelp() {
-    return "Arguments:\n"
-           "  TEXT                the sound word in hiragana or katakana (at most 80 bytes in Shift-JIS),\n"
-           "                      or a sound's link, such as ぴゅーん.1P30S7, which also gives the seed\n"
-           "                      (see pomuron-cli link --help); - reads it from standard input\n"
-           "\n";
-}
-
-const char* SoundOptions::Help() {
-    return "  --romaji            TEXT is romaji (dokka-n), made into kana first; upper case gives katakana\n"
-           "  --doc FILE.pmr      take the text and the settings from a document instead\n"
-           "  --length-scale N    length per kana, 4 x N + 50 ms (0 to 100, default 50)\n"
-           "  --length-ms N       total length, 50 to 450 ms per kana; rounded down to whole kana lengths\n"
-           "  --intonation N      how far the vowels move the pitch (0 to 100, default 50)\n"
-           "  --pitch N           overall pitch (0 to 100, default 50)\n"
-           "  --volume N          loudness in percent (0 to 100, default 100)\n"
-           "  --bits 8|16         sample width (default 16)\n"
-           "  --rate 11025|22050|44100\n"
-           "                      sample rate in Hz (default 44100)\n";
-}
-
-Failure SoundOptions::Take(cli::ArgList& args, bool& taken) {
-    const std::string& arg = args.Current();
-    taken = false;
-    if (!args.IsOption()) {
-        sources.push_back(Source{false, arg, false, {}, {}});
-        taken = true;
-        return {};
+SoundOptions::SoundOptions(const cli::Given& given)
+    : lengthScale(given.Number("--length-scale")),
+      lengthMs(given.Number("--length-ms")),
+      intonation(given.Number("--intonation")),
+      pitch(given.Number("--pitch")),
+      volume(given.Number("--volume")),
+      bits(given.Number("--bits")),
+      rate(given.Number("--rate")),
+      romaji(given.Has("--romaji")) {
+    for (const cli::Argument& argument : given.Arguments()) {
+        if (!argument.option)
+            sources.push_back(Source{false, argument.value, false, {}, {}});
+        else if (argument.option->name == std::string_view("--doc"))
+            sources.push_back(Source{true, argument.value, false, {}, {}});
     }
-    if (arg == "--romaji") {
-        taken = true;
-        romaji = true;
-        return args.RefuseAttachedValue();
-    }
-    std::optional<int>* number = arg == "--length-scale" ? &lengthScale
-                                 : arg == "--length-ms"  ? &lengthMs
-                                 : arg == "--intonation" ? &intonation
-                                 : arg == "--pitch"      ? &pitch
-                                 : arg == "--volume"     ? &volume
-                                 : arg == "--bits"       ? &bits
-                                 : arg == "--rate"       ? &rate
-                                                         : nullptr;
-    if (!number && arg != "--doc")
-        return {};
-    taken = true;
-    std::string value;
-    if (Failure failure = args.Value(value))
-        return failure;
-    if (!number) {
-        sources.push_back(Source{true, value, false, {}, {}});
-        return {};
-    }
-    return cli::ParseIntOption(arg, value, *number);
 }
 
 Failure SoundOptions::CheckOneSource() const {

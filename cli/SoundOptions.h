@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Failure.h"
+#include "cli/CommandTable.h"
 #include "document/SettingsModel.h"
 #include "document/SynthSettings.h"
 
@@ -24,16 +25,12 @@ public:
     std::optional<std::uint32_t> linkSeed;  // set when the sound came from a link
 };
 
-namespace cli {
-class ArgList;
-}
-
 // The options that describe a sound, shared by the commands that make one:
 //   (TEXT | --doc FILE.pmr) [--length-scale N | --length-ms N] [--intonation N] [--pitch N]
 //   [--volume N] [--bits 8|16] [--rate 11025|22050|44100] [--romaji]
 // TEXT "-" reads the text from standard input, "--doc -" the document. A TEXT that looks like a
 // link (LooksLikeLink) is one, and is opened as a document would be.
-// A command hands every argument that is not its own to Take, then calls Build.
+// A command makes them of its arguments as the command table read them, then calls Build.
 class SoundOptions {
 public:
     // Where one sound's text comes from: a TEXT operand or a --doc file, in the order given.
@@ -45,9 +42,8 @@ public:
         std::string name;                 // a set's sound: its name, for its file and in messages
     };
 
-    // Takes the current argument (and its value) when it is TEXT or one of the options above;
-    // taken stays false for any other. A usage failure for a missing or malformed value.
-    Failure Take(cli::ArgList& args, bool& taken);
+    // Every TEXT and the options above, as given (their values whole numbers where they must be).
+    explicit SoundOptions(const cli::Given& given);
 
     // The sources given.
     const std::vector<Source>& Sources() const { return sources; }
@@ -71,10 +67,6 @@ public:
     // kana count); Text for a text that cannot be a sound; the file's own failure for a document
     // that cannot be read. Safe to call from several threads at once for different settings.
     Failure Build(const Source& source, CliSettings& settings) const;
-
-    // The argument section of a usage text (TEXT), then the option lines that follow "Options:".
-    static const char* ArgumentHelp();
-    static const char* Help();
 
 private:
     // A check that there is exactly one source (a usage failure if not).

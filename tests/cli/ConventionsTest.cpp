@@ -60,12 +60,67 @@ TEST(CliConventions, AnOptionsValueMayFollowAnEqualsSign) {
     EXPECT_EQ(flag.code, 2);
     EXPECT_NE(flag.err.find("--trace takes no value"), std::string::npos) << flag.err;
     // --help is a flag like any other.
-    for (const char* command : {"decode", "curves", "render", "doc", "info", "play", "plot", "random"}) {
+    for (const char* command :
+         {"decode", "curves", "render", "doc", "info", "play", "plot", "random", "link", "vary"}) {
         CliRun help = RunTool({command, "--help=1"});
         EXPECT_EQ(help.code, 2) << command;
         EXPECT_EQ(help.out, "") << command;
         EXPECT_EQ(help.err, "pomuron-cli " + std::string(command) + ": --help takes no value\n");
     }
+}
+
+// Every command reads its arguments through one table; the messages name the command, the option
+// and what it takes, as they always have (decode and curves without "(see --help)").
+TEST(CliConventions, UsageErrorsNameTheCommandTheOptionAndWhatItTakes) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"decode", "--bogus"}, "pomuron-cli decode: unknown option '--bogus'\n"},
+        {{"curves", "か", "-x"}, "pomuron-cli curves: unknown option '-x'\n"},
+        {{"info", "--bogus=1"}, "pomuron-cli info: unknown option '--bogus' (see --help)\n"},
+        {{"render", "か", "--\x1b[2J"}, "pomuron-cli render: unknown option '--\\x1B[2J' (see --help)\n"},
+        {{"doc", "か", "--seed", "1", "-o", "-"}, "pomuron-cli doc: unknown option '--seed' (see --help)\n"},
+        {{"random", "x"}, "pomuron-cli random: unexpected argument 'x' (see --help)\n"},
+        {{"doc", "か", "-o"}, "pomuron-cli doc: -o needs a value\n"},
+        {{"vary", "か", "--count"}, "pomuron-cli vary: --count needs a value\n"},
+        {{"decode", "か", "--json=1"}, "pomuron-cli decode: --json takes no value\n"},
+        {{"random", "--katakana=yes"}, "pomuron-cli random: --katakana takes no value\n"},
+        {{"play", "か", "--pitch", "x"}, "pomuron-cli play: --pitch needs a whole number, not 'x'\n"},
+        {{"curves", "か", "--intonation=101"},
+         "pomuron-cli curves: --intonation must be between 0 and 100, not 101\n"},
+        {{"random", "--count", "0"}, "pomuron-cli random: --count must be between 1 and 1000000, not 0\n"},
+        {{"vary", "か", "--count", "10001"},
+         "pomuron-cli vary: --count must be between 1 and 10000, not 10001\n"},
+        {{"link", "か", "--seed", "-1"},
+         "pomuron-cli link: --seed needs a whole number from 0 to 4294967295, not '-1'\n"},
+        {{"plot", "か", "--size", "10x10", "-o", "-"},
+         "pomuron-cli plot: --size needs WIDTHxHEIGHT in pixels, each from 64 to 10000, such as 800x300, "
+         "not '10x10'\n"},
+        {{"render", "か", "--loudness", "1"},
+         "pomuron-cli render: --loudness must be a number from -70 to 0 (LUFS), not '1'\n"},
+        {{"render", "--format", "mp3"}, "pomuron-cli render: --format must be wav, flac or ogg, not 'mp3'\n"},
+        {{"render", "--set", "a", "--set", "b"}, "pomuron-cli render: give one --set FILE.pmrset\n"},
+        {{"random", "--hiragana", "--katakana"},
+         "pomuron-cli random: give either --katakana or --hiragana, not both\n"},
+        {{"vary", "か", "--count", "3", "--name", "#x"},
+         "pomuron-cli vary: --name '#x': a name may not begin with '#', which begins a comment\n"},
+        // A value is checked as it is read, before a later --help or unknown option...
+        {{"random", "--count", "0", "--help"},
+         "pomuron-cli random: --count must be between 1 and 1000000, not 0\n"},
+        {{"plot", "か", "--size", "1x1", "--bogus"},
+         "pomuron-cli plot: --size needs WIDTHxHEIGHT in pixels, each from 64 to 10000, such as 800x300, "
+         "not '1x1'\n"},
+        // ...but the sound's ranges only with the sound, after the command's own checks.
+        {{"render", "か", "--pitch", "700"},
+         "pomuron-cli render: expected -o OUT.wav or --out-dir DIR (see --help)\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        CliRun r = RunTool(args);
+        EXPECT_EQ(r.code, 2) << args[0] << " " << args[1];
+        EXPECT_EQ(r.err, said);
+        EXPECT_EQ(r.out, "");
+    }
+    CliRun help = RunTool({"render", "か", "--pitch", "700", "--help"});
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("Usage: pomuron-cli render ", 0), 0u);
 }
 
 TEST(CliConventions, DoubleDashEndsTheOptions) {
