@@ -37,10 +37,12 @@ PlaybackJob::~PlaybackJob() {
         SoundOutput::Instance().StopIfPlaying(soundToken.load());
 }
 
-void PlaybackJob::Attach(const std::atomic<const void*>* slot, int* count, std::mutex* countLock) {
+void PlaybackJob::Attach(const std::atomic<const void*>* slot, int* count, std::mutex* countLock,
+                         std::condition_variable* signal) {
     currentSlot = slot;
     jobCount = count;
     jobLock = countLock;
+    jobSignal = signal;
 }
 
 bool PlaybackJob::IsCurrent() const {
@@ -51,8 +53,25 @@ bool PlaybackJob::SameSettings(const SynthSettings& other) const {
     return ::SameSettings(other, settings);
 }
 
+void PlaybackJob::WakeIdleJobs() const {
+    if (jobLock == nullptr || jobSignal == nullptr)
+        return;
+    // Taken once after the change: a loop that looked before it is waiting by now and is woken.
+    { std::lock_guard<std::mutex> guard(*jobLock); }
+    jobSignal->notify_all();
+}
+
+void PlaybackJob::IdleWait() {
+    if (jobLock == nullptr || jobSignal == nullptr) {
+        std::this_thread::sleep_for(kIdlePass);
+        return;
+    }
+    std::unique_lock<std::mutex> guard(*jobLock);
+    jobSignal->wait_for(guard, kIdlePass, [this] { return replayRequested.load() != 0 || !IsCurrent(); });
+}
+
 void PlaybackJob::StartPlayback(std::int64_t startFrame) {
-    if (imageReady.load() == 0)
+    if (!imageReady.load())
         return;
     // The output copies the samples, so this image may go away while its sound still plays.
     soundToken.store(
@@ -61,7 +80,7 @@ void PlaybackJob::StartPlayback(std::int64_t startFrame) {
 }
 
 void PlaybackJob::StopPlayback() {
-    if (imageReady.load() == 0)
+    if (!imageReady.load())
         return;
     SoundOutput::Instance().Stop();
     playing.store(0);
@@ -77,16 +96,14 @@ bool PlaybackJob::RenderSound() {
     renderStatus = outcome.status;
     bool complete = outcome.status == RenderStatus::Complete;
     if (complete)
-        imageReady.store(1);
+        imageReady.store(true);
     renderFinished.store(true);
     return complete;
 }
 
-void PlaybackJob::BuildPlot() {
-    if (imageReady.load() != 0 && curves) {
-        plot = std::make_shared<const PlotModel>(MakePlotModel(wave, *curves, settings.text));
-        plotReady.store(true);
-    }
+void PlaybackJob::HandOnImage() {
+    if (imageReady.load() && curves && imageHandler)
+        imageHandler(FinishedImage{number, wave, *curves, settings.text});
     curves.reset();
 }
 
@@ -111,18 +128,24 @@ void PlaybackJob::Run() {
         // Once, after the play and after the pass that lets go of it: the picture holds back
         // neither the sound nor what superseding the job does to it.
         if (curves)
-            BuildPlot();
-        std::this_thread::sleep_for(kIdlePass);
+            HandOnImage();
+        IdleWait();
     }
 }
 
 void PlaybackJob::ThreadMain(PlaybackJob* job) {
     job->Run();
-    if (job->jobLock != nullptr && job->jobCount != nullptr) {
-        std::lock_guard<std::mutex> guard(*job->jobLock);
-        --*job->jobCount;
-    }
-    // From here on the document may be gone; the job's clean-up touches only the job and the
-    // sound output.
+    int* count = job->jobCount;
+    std::mutex* countLock = job->jobLock;
+    std::condition_variable* signal = job->jobSignal;
+    // Gone before it counts out, sound stopped and image freed: what waits for the count finds
+    // the job's clean-up done.
     delete job;
+    if (countLock != nullptr && count != nullptr) {
+        // Notified under the lock: once it is released the document may be gone.
+        std::lock_guard<std::mutex> guard(*countLock);
+        --*count;
+        if (signal != nullptr)
+            signal->notify_all();
+    }
 }

@@ -36,6 +36,7 @@
 #include "ExampleLibrary.h"
 #include "FormScrollArea.h"
 #include "HelpManual.h"
+#include "JobPlots.h"
 #include "KanaEdit.h"
 #include "LinkText.h"
 #include "MenuName.h"
@@ -139,6 +140,9 @@ bool AnswerCopy(QDropEvent* event) {
 CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* parent)
     : QMainWindow(parent), doc(docIn), services(servicesIn) {
     setObjectName(QStringLiteral("mainFrame"));
+    // Before the view starts the first job: every job's image becomes the waveform's picture.
+    auto plots = std::make_shared<JobPlots>();
+    doc.SetImageHandler(JobPlots::HandlerFor(plots));
 
     flow = new DocumentFlow(doc, services, this);
     manual = new HelpManual(services, this);
@@ -152,6 +156,7 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* pare
     // The waveform under the form's controls, last in the tab order; the window grows by it.
     waveformPanel = new CWaveformPanel;
     waveformPanel->setObjectName(QStringLiteral("waveformPanel"));
+    waveformPanel->SetPlots(plots);
     waveformPanel->SetJobSource([this] { return doc.GetCurrentJob(); });
     view->AddPanel(waveformPanel);
     waveformPanel->setVisible(Action(CommandId::ViewWaveform)->isChecked());

@@ -19,6 +19,7 @@
 #include "CPomuronApp.h"
 #include "CPomuronDoc.h"
 #include "CPomuronView.h"
+#include "CWaveformPanel.h"
 #include "DocumentFile.h"
 #include "DocumentFlow.h"
 #include "KanaEdit.h"
@@ -187,12 +188,7 @@ bool WaitForImage(int timeoutMs) {
 }
 
 bool WaitForJobsFirstPass(int timeoutMs) {
-    return QTest::qWaitFor(
-        [] {
-            PlaybackJob* job = Doc().GetCurrentJob();
-            return job && job->Plot() != nullptr;
-        },
-        timeoutMs);
+    return QTest::qWaitFor([] { return Frame().WaveformPanel()->CurrentPlot() != nullptr; }, timeoutMs);
 }
 
 quint64 SoundToken() {

@@ -226,7 +226,7 @@ private slots:
         Frame().Action(CommandId::FileOpen)->trigger();
         QCOMPARE(TextBox().text(), Utf8(forty));
         Panel().Refresh();
-        if (!Doc().GetCurrentJob()->Plot()) {
+        if (!Panel().CurrentPlot()) {
             QCOMPARE(Panel().Shown(), first);
             QVERIFY(Panel().IsDimmed());
             QVERIFY(CountNear(Panel().grab().toImage(), highlight) < bright / 10);
@@ -263,10 +263,12 @@ private slots:
         View().Sound().Play();
         QVERIFY(QTest::qWaitFor([&] { return Panel().CursorFrame().has_value(); }));
         const std::int64_t early = *Panel().CursorFrame();
-        QTest::qWait(300);
-        QVERIFY(Panel().CursorFrame());
+        QVERIFY2(QTest::qWaitFor([&] {
+                     return Panel().CursorFrame() &&
+                            *Panel().CursorFrame() > early + model->SampleRate() / 10;
+                 }),
+                 "the cursor moves on with the sound");
         const std::int64_t later = *Panel().CursorFrame();
-        QVERIFY2(later > early + model->SampleRate() / 10, "the cursor moves on with the sound");
         QVERIFY(later < model->SampleCount());
 
         // Drawn where the sound is: a column of the text colour at the cursor's x.
