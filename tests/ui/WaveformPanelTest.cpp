@@ -22,10 +22,12 @@
 #include "CWaveformPanel.h"
 #include "Cp932.h"
 #include "DocumentFile.h"
+#include "JobPlots.h"
 #include "KanaEdit.h"
 #include "PlaybackJob.h"
 #include "PlotLayout.h"
 #include "PlotModel.h"
+#include "RenderSettings.h"
 #include "SoundCommands.h"
 #include "SoundOutput.h"
 #include "SynthSettings.h"
@@ -198,6 +200,29 @@ private slots:
             App().SetLanguage(UiLanguage::Language::English);
         ReplaceText(text);
         QCOMPARE(Frame().MessageText(), message);
+    }
+
+    // Jobs hand their images on from threads of their own, so an older job's may come last: the
+    // newest job's plot stays, and a job gets only its own.
+    void TheNewestJobsPlotIsKept() {
+        SynthSettings s = NewDocumentSettings();
+        std::string cp932;
+        QVERIFY(!Utf8ToCp932("かき", cp932));
+        std::strcpy(s.text, cp932.c_str());
+        WaveBuffer wave;
+        SoundCurves curves;
+        QCOMPARE(RenderSound(MakeRenderParams(s, 3), wave, &curves).status, RenderStatus::Complete);
+        PlaybackJob older, newer;
+        older.SetNumber(4);
+        newer.SetNumber(5);
+        JobPlots plots;
+        QCOMPARE(plots.PlotOf(newer), nullptr);
+        plots.Take(FinishedImage{5, wave, curves, s.text});
+        plots.Take(FinishedImage{4, wave, curves, s.text});
+        QVERIFY(plots.PlotOf(newer));
+        QCOMPARE(plots.PlotOf(newer)->SampleCount(), wave.SampleCount());
+        QCOMPARE(plots.PlotOf(newer)->Kana().size(), 2u);
+        QCOMPARE(plots.PlotOf(older), nullptr);
     }
 
     void DrawsTheCurrentSound() {
