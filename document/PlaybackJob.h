@@ -31,9 +31,9 @@ using ImageHandler = std::function<void(const FinishedImage&)>;
 // job and counts itself out of the document. A job is never reused.
 //
 // The idle loop waits on the document's jobSignal under its jobLock, at most 100 ms a pass: a
-// replay request and a newer job (or none) wake it at once. The document's side changes
-// currentSlot and the job's side replayRequested before they take the lock and notify, so no
-// wake-up falls between a job's look and its wait.
+// replay request and a newer job (or none) wake it at once. The document changes currentSlot
+// under the lock, a replay request is stored before the lock is taken, and both notify after,
+// so no wake-up falls between a job's look and its wait.
 //
 // Shared words (no lock; each read and written whole):
 //   *currentSlot     written by the window's thread (document), read here before every sample
