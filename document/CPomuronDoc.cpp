@@ -1,16 +1,10 @@
 #include "document/CPomuronDoc.h"
 
-#include <chrono>
+#include <algorithm>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 #include "document/DocumentFile.h"
 #include "document/RenderSettings.h"
-
-namespace {
-constexpr auto kJobPoll = std::chrono::milliseconds(100);
-}
 
 CPomuronDoc::CPomuronDoc() = default;
 
@@ -80,9 +74,12 @@ bool CPomuronDoc::StartJobIfChanged(bool playWhenRendered) {
 }
 
 void CPomuronDoc::StartJob(bool playWhenRendered) {
+    JoinEndedThreads();
     auto* job = new PlaybackJob;
-    job->Attach(&currentJob, &jobCount, &jobLock);
+    job->Attach(&currentJob, &jobCount, &jobLock, &jobSignal);
     job->SetPlayWhenRendered(playWhenRendered);
+    job->SetImageHandler(imageHandler);
+    job->SetNumber(++jobNumber);
     // Chosen here rather than by the worker, so that the window knows the seed of what it plays.
     const std::uint32_t seed = seedOverride  ? *seedOverride
                                : nextJobSeed ? *nextJobSeed
@@ -90,14 +87,15 @@ void CPomuronDoc::StartJob(bool playWhenRendered) {
     nextJobSeed.reset();
     job->SetSeed(seed);
     currentJobSeed = seed;
-    // From here every older job is no longer current.
-    currentJob.store(job);
     job->SetSettings(settings);
     {
         // Without a time limit: the count must balance with the thread's own count-out.
         std::lock_guard<std::mutex> guard(jobLock);
+        // From here every older job is no longer current; an idle one leaves at once.
+        currentJob.store(job);
         ++jobCount;
     }
+    jobSignal.notify_all();
     if (!LaunchJobThread(job)) {
         // The job will never run: take it back, count and all, so that WaitForJobs can return.
         {
@@ -111,24 +109,52 @@ void CPomuronDoc::StartJob(bool playWhenRendered) {
 
 bool CPomuronDoc::LaunchJobThread(PlaybackJob* job) {
     try {
-        std::thread(PlaybackJob::ThreadMain, job).detach();
+        jobThreads.emplace_back([this, job] {
+            PlaybackJob::ThreadMain(job);
+            std::lock_guard<std::mutex> guard(jobLock);
+            endedThreads.push_back(std::this_thread::get_id());
+        });
     } catch (const std::system_error&) {
         return false;
     }
     return true;
 }
 
-void CPomuronDoc::WaitForJobs() {
-    // Every job leaves its loop at its next pass; one still rendering stops at its next sample.
-    currentJob.store(nullptr);
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(jobLock);
-            if (jobCount == 0)
-                return;
-        }
-        std::this_thread::sleep_for(kJobPoll);
+void CPomuronDoc::JoinEndedThreads() {
+    std::vector<std::thread::id> ended;
+    {
+        std::lock_guard<std::mutex> guard(jobLock);
+        ended.swap(endedThreads);
     }
+    for (const std::thread::id id : ended) {
+        auto it = std::find_if(jobThreads.begin(), jobThreads.end(),
+                               [id](const std::thread& t) { return t.get_id() == id; });
+        if (it != jobThreads.end()) {
+            it->join();  // at most the few instructions after its last word
+            jobThreads.erase(it);
+        }
+    }
+}
+
+bool CPomuronDoc::WaitForJobThreads(int atMost, std::chrono::milliseconds limit) const {
+    std::unique_lock<std::mutex> guard(jobLock);
+    return jobSignal.wait_for(guard, limit, [&] { return jobCount <= atMost; });
+}
+
+void CPomuronDoc::WaitForJobs() {
+    {
+        // Every idle job leaves its loop at once; one still rendering stops at its next sample.
+        std::unique_lock<std::mutex> guard(jobLock);
+        currentJob.store(nullptr);
+        jobSignal.notify_all();
+        jobSignal.wait(guard, [&] { return jobCount == 0; });
+    }
+    // Every thread has counted out, so each ends within a few instructions.
+    for (std::thread& t : jobThreads)
+        t.join();
+    jobThreads.clear();
+    std::lock_guard<std::mutex> guard(jobLock);
+    endedThreads.clear();
 }
 
 int CPomuronDoc::JobThreadCount() const {

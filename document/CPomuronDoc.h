@@ -1,10 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/Failure.h"
 #include "document/PlaybackJob.h"
@@ -13,7 +17,8 @@
 // The program's one document: the settings record with its derived state (SettingsModel), its
 // path and modified flag, and the bookkeeping of the playback jobs that render and play it.
 // Everything here runs on the window's thread (or the tool's main thread); the jobs' worker
-// threads read only currentJob and change only jobCount, under jobLock.
+// threads read only currentJob and change only jobCount, under jobLock, notifying jobSignal.
+// The document owns the threads it starts and joins each once it has ended.
 //
 // The window's document flow calls the open, save, new and close steps below; the path, the
 // modified flag and the file failures are kept here, so that the tool uses them too.
@@ -51,10 +56,15 @@ public:
     // decodes (the answer that enables the sound commands).
     bool StartJobIfChanged(bool playWhenRendered);
     void StartJob(bool playWhenRendered);
-    // Drops the current job and returns once every job thread has counted itself out.
+    // Drops the current job and returns once every job thread has counted itself out and ended.
     void WaitForJobs();
-    // Job threads not yet counted out.
+    // Job threads not yet counted out (a thread counts out once its job is destroyed).
     int JobThreadCount() const;
+    // The news that a job thread has counted out: waits for it until at most atMost job threads
+    // are left; false when more are still there after limit.
+    bool WaitForJobThreads(int atMost, std::chrono::milliseconds limit) const;
+    // Who is handed each later job's whole image, on that job's thread (the window's picture).
+    void SetImageHandler(ImageHandler handler) { imageHandler = std::move(handler); }
 
     // Renders with this seed instead of the current time (tests and the tool); nullopt for the clock.
     void SetSeedOverride(std::optional<std::uint32_t> fixedSeed) { seedOverride = fixedSeed; }
@@ -71,9 +81,18 @@ protected:
     virtual bool LaunchJobThread(PlaybackJob* job);
 
 private:
+    // Joins the threads that have told they ended.
+    void JoinEndedThreads();
+
     std::atomic<const void*> currentJob{nullptr};
     int jobCount = 0;
     mutable std::mutex jobLock;
+    mutable std::condition_variable jobSignal;
+    // The threads LaunchJobThread started, and those of them that have ended (under jobLock).
+    std::vector<std::thread> jobThreads;
+    std::vector<std::thread::id> endedThreads;
+    ImageHandler imageHandler;
+    std::uint64_t jobNumber = 0;
     std::string pathName;
     std::optional<std::uint32_t> seedOverride;
     std::optional<std::uint32_t> nextJobSeed;

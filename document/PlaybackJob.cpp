@@ -29,10 +29,12 @@ PlaybackJob::~PlaybackJob() {
         SoundOutput::Instance().StopIfPlaying(soundToken.load());
 }
 
-void PlaybackJob::Attach(const std::atomic<const void*>* slot, int* count, std::mutex* countLock) {
+void PlaybackJob::Attach(const std::atomic<const void*>* slot, int* count, std::mutex* countLock,
+                         std::condition_variable* signal) {
     currentSlot = slot;
     jobCount = count;
     jobLock = countLock;
+    jobSignal = signal;
 }
 
 bool PlaybackJob::IsCurrent() const {
@@ -41,6 +43,23 @@ bool PlaybackJob::IsCurrent() const {
 
 bool PlaybackJob::SameSettings(const SynthSettings& other) const {
     return ::SameSettings(other, settings);
+}
+
+void PlaybackJob::WakeIdleJobs() const {
+    if (jobLock == nullptr || jobSignal == nullptr)
+        return;
+    // Taken once after the change: a loop that looked before it is waiting by now and is woken.
+    { std::lock_guard<std::mutex> guard(*jobLock); }
+    jobSignal->notify_all();
+}
+
+void PlaybackJob::IdleWait() {
+    if (jobLock == nullptr || jobSignal == nullptr) {
+        std::this_thread::sleep_for(kIdlePass);
+        return;
+    }
+    std::unique_lock<std::mutex> guard(*jobLock);
+    jobSignal->wait_for(guard, kIdlePass, [this] { return replayRequested.load() != 0 || !IsCurrent(); });
 }
 
 void PlaybackJob::StartPlayback(std::int64_t startFrame) {
@@ -74,11 +93,9 @@ bool PlaybackJob::RenderSound() {
     return complete;
 }
 
-void PlaybackJob::BuildPlot() {
-    if (imageReady.load() != 0 && curves) {
-        plot = std::make_shared<const PlotModel>(MakePlotModel(wave, *curves, settings.text));
-        plotReady.store(true);
-    }
+void PlaybackJob::HandOnImage() {
+    if (imageReady.load() != 0 && curves && imageHandler)
+        imageHandler(FinishedImage{number, wave, *curves, settings.text});
     curves.reset();
 }
 
@@ -103,18 +120,24 @@ void PlaybackJob::Run() {
         // Once, after the play and after the pass that lets go of it: the picture holds back
         // neither the sound nor what superseding the job does to it.
         if (curves)
-            BuildPlot();
-        std::this_thread::sleep_for(kIdlePass);
+            HandOnImage();
+        IdleWait();
     }
 }
 
 void PlaybackJob::ThreadMain(PlaybackJob* job) {
     job->Run();
-    if (job->jobLock != nullptr && job->jobCount != nullptr) {
-        std::lock_guard<std::mutex> guard(*job->jobLock);
-        --*job->jobCount;
-    }
-    // From here on the document may be gone; the job's clean-up touches only the job and the
-    // sound output.
+    int* count = job->jobCount;
+    std::mutex* countLock = job->jobLock;
+    std::condition_variable* signal = job->jobSignal;
+    // Gone before it counts out, sound stopped and image freed: what waits for the count finds
+    // the job's clean-up done.
     delete job;
+    if (countLock != nullptr && count != nullptr) {
+        // Notified under the lock: once it is released the document may be gone.
+        std::lock_guard<std::mutex> guard(*countLock);
+        --*count;
+        if (signal != nullptr)
+            signal->notify_all();
+    }
 }

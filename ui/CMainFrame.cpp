@@ -13,6 +13,7 @@
 #include "ui/DocumentFlow.h"
 #include "ui/FormScrollArea.h"
 #include "ui/HelpManual.h"
+#include "ui/JobPlots.h"
 #include "ui/KanaEdit.h"
 #include "ui/SoundExplorer.h"
 #include "ui/SoundSetPanel.h"
@@ -35,6 +36,9 @@ constexpr int kPlacementRestMs = 500;
 CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* parent)
     : QMainWindow(parent), doc(docIn), services(servicesIn) {
     setObjectName(QStringLiteral("mainFrame"));
+    // Before the view starts the first job: every job's image becomes the waveform's picture.
+    auto plots = std::make_shared<JobPlots>();
+    doc.SetImageHandler(JobPlots::HandlerFor(plots));
 
     flow = new DocumentFlow(doc, services, this);
     manual = new HelpManual(services, this);
@@ -48,6 +52,7 @@ CMainFrame::CMainFrame(CPomuronDoc& docIn, UiServices& servicesIn, QWidget* pare
     // The waveform under the form's controls, last in the tab order; the window grows by it.
     waveformPanel = new ::WaveformPanel;
     waveformPanel->setObjectName(QStringLiteral("waveformPanel"));
+    waveformPanel->SetPlots(plots);
     waveformPanel->SetJobSource([this] { return doc.GetCurrentJob(); });
     view->AddPanel(waveformPanel);
     waveformPanel->setVisible(Action(CommandId::ViewWaveform)->isChecked());

@@ -12,6 +12,7 @@
 #include "document/PlaybackJob.h"
 #include "plot/PlotLayout.h"
 #include "plot/PlotModel.h"
+#include "ui/JobPlots.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ void WaveformPanel::SetJobSource(std::function<PlaybackJob*()> source) {
     Refresh();
 }
 
+void WaveformPanel::SetPlots(std::shared_ptr<const JobPlots> plots) {
+    jobPlots = std::move(plots);
+    Refresh();
+}
+
+std::shared_ptr<const PlotModel> WaveformPanel::CurrentPlot() const {
+    PlaybackJob* job = jobSource ? jobSource() : nullptr;
+    return job && jobPlots ? jobPlots->PlotOf(*job) : nullptr;
+}
+
 QSize WaveformPanel::sizeHint() const {
     const int line = fontMetrics().height();
     return {420, 7 * line + 44};
@@ -78,7 +89,7 @@ void WaveformPanel::SetState(std::shared_ptr<const PlotModel> model, bool dim) {
 void WaveformPanel::Refresh() {
     PlaybackJob* job = jobSource ? jobSource() : nullptr;
     if (job) {
-        if (std::shared_ptr<const PlotModel> plot = job->Plot()) {
+        if (std::shared_ptr<const PlotModel> plot = jobPlots ? jobPlots->PlotOf(*job) : nullptr) {
             SetState(std::move(plot), false);
             shownToken = job->SoundToken();
         } else if (job->HasFinishedRender() && !job->IsImageReady()) {
@@ -117,7 +128,7 @@ double WaveformPanel::XOfFrame(std::int64_t frame) const {
 void WaveformPanel::PlayFrom(std::int64_t frame) {
     PlaybackJob* job = jobSource ? jobSource() : nullptr;
     // Only the picture of the current job's image, not one dimmed for a newer render.
-    if (!job || dimmed || !shown || job->Plot() != shown)
+    if (!job || dimmed || !shown || CurrentPlot() != shown)
         return;
     job->RequestReplayFrom(frame);
 }

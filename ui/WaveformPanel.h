@@ -10,6 +10,7 @@
 
 #include "platform/SoundOutput.h"
 
+class JobPlots;
 class PlaybackJob;
 class PlotModel;
 struct PlotLayout;
@@ -19,8 +20,8 @@ struct PlotLayout;
 // where the sound is heard. It takes the height the window gives it.
 //
 // It asks for the current job on its own timer (a job is used only within that one call, as
-// everything on the window's thread does) and takes the job's plot once the job has built it on
-// its worker: nothing here reads samples. While a newer job renders, the picture it has stays,
+// everything on the window's thread does) and takes the job's plot once it has been built on the
+// job's worker (JobPlots): nothing here reads samples. While a newer job renders, the picture it has stays,
 // dimmed; a job whose text makes no sound leaves it empty. A click plays from that point, Space
 // from the start.
 class WaveformPanel : public QWidget {
@@ -31,6 +32,10 @@ public:
 
     // Where the current job comes from; null when there is none.
     void SetJobSource(std::function<PlaybackJob*()> source);
+    // Where the jobs' plots are kept once built.
+    void SetPlots(std::shared_ptr<const JobPlots> plots);
+    // The current job's plot; null until it is built, and without a job or an image.
+    std::shared_ptr<const PlotModel> CurrentPlot() const;
 
     // What the panel shows, for tests and the window's status.
     const PlotModel* Shown() const { return shown.get(); }
@@ -71,6 +76,7 @@ private:
     void SetState(std::shared_ptr<const PlotModel> model, bool dim);
 
     std::function<PlaybackJob*()> jobSource;
+    std::shared_ptr<const JobPlots> jobPlots;
     std::shared_ptr<const PlotModel> shown;
     bool dimmed = false;
     // The sound of the job whose picture is shown; kept after that job has gone, so the cursor

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "document/DocumentFile.h"
@@ -99,8 +101,34 @@ TEST_F(CPomuronDocTest, ANewerJobCancelsTheRenderAndTheOldThreadCountsItselfOut)
     doc.SetLengthScale(50);
     doc.StartJobIfChanged(false);
     // The new short job stays current (and counted); the old one leaves well before its render's end.
-    EXPECT_TRUE(WaitUntil([&] { return doc.JobThreadCount() == 1; }, std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(doc.WaitForJobThreads(1, std::chrono::milliseconds(3000)));
     EXPECT_TRUE(WaitUntil([&] { return Current().IsImageReady(); }));
+}
+
+TEST_F(CPomuronDocTest, EveryJobHandsItsImageOnUnderANumberOfItsOwn) {
+    std::mutex lock;
+    std::condition_variable handedSignal;
+    std::vector<std::uint64_t> numbers;
+    doc.SetImageHandler([&](const FinishedImage& image) {
+        std::lock_guard<std::mutex> guard(lock);
+        numbers.push_back(image.jobNumber);
+        handedSignal.notify_all();
+    });
+    auto waitFor = [&](std::size_t n) {
+        std::unique_lock<std::mutex> guard(lock);
+        return handedSignal.wait_for(guard, std::chrono::seconds(5), [&] { return numbers.size() >= n; });
+    };
+    Type("かか");
+    doc.StartJobIfChanged(false);
+    const std::uint64_t first = Current().Number();
+    ASSERT_TRUE(waitFor(1));
+    doc.SetPitch(51);
+    doc.StartJobIfChanged(false);
+    const std::uint64_t second = Current().Number();
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_LT(first, second);
+    doc.WaitForJobs();  // before the handler's locals go
+    EXPECT_EQ(numbers, (std::vector<std::uint64_t>{first, second}));
 }
 
 // Threads that wait at a gate before they run their job: WaitForJobs must outwait them.
@@ -111,20 +139,24 @@ public:
         for (auto& t : threads)
             t.join();
     }
-    void Open() { gate.store(true); }
+    void Open() {
+        if (!opened.exchange(true))
+            gate.set_value();
+    }
 
 protected:
     bool LaunchJobThread(PlaybackJob* job) override {
         threads.emplace_back([this, job] {
-            while (!gate.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            opens.wait();
             PlaybackJob::ThreadMain(job);
         });
         return true;
     }
 
 private:
-    std::atomic<bool> gate{false};
+    std::promise<void> gate;
+    std::shared_future<void> opens = gate.get_future().share();
+    std::atomic<bool> opened{false};
     std::vector<std::thread> threads;
 };
 
@@ -308,10 +340,8 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return Current().IsPlaying() && sound.IsPlaying(); }));
         return sound.CurrentToken();
     }
-    void WaitForOlderJobs() {
-        EXPECT_TRUE(WaitUntil([&] { return doc.JobThreadCount() == 1; }));
-        Sleep(100);  // and its clean-up, which follows right after
-    }
+    // A thread counts out once its job's clean-up is done.
+    void WaitForOlderJobs() { EXPECT_TRUE(doc.WaitForJobThreads(1, std::chrono::seconds(5))); }
 };
 
 TEST_F(CPomuronDocSound, SupersedingAReplayedJobStopsItsSound) {
@@ -322,12 +352,16 @@ TEST_F(CPomuronDocSound, SupersedingAReplayedJobStopsItsSound) {
 }
 
 TEST_F(CPomuronDocSound, SupersedingAfterTheAutomaticPlayLeavesTheSoundOn) {
+    std::promise<void> handed;
+    doc.SetImageHandler([&handed](const FinishedImage&) { handed.set_value(); });
     Type("かきく");
     doc.SetLengthMs(3000);
     doc.StartJobIfChanged(true);
     ASSERT_TRUE(WaitUntil([&] { return sound.IsPlaying(); }));
-    // The job's first idle pass, right after its play, lets go of that sound.
-    Sleep(250);
+    // The job's first idle pass, right after its play, lets go of that sound, then hands the
+    // image on.
+    ASSERT_EQ(handed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    doc.SetImageHandler(nullptr);  // later jobs: none
     ASSERT_FALSE(Current().IsPlaying());
     SoundOutput::Token token = sound.CurrentToken();
     doc.SetPitch(60);

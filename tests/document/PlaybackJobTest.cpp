@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <future>
 #include <memory>
-#include <thread>
 
 #include "document/RenderSettings.h"
 #include "support/KanaText.h"
@@ -31,15 +32,24 @@ std::vector<std::uint8_t> Samples(const WaveBuffer& wave) {
     return std::vector<std::uint8_t>(wave.Image() + WaveBuffer::kHeaderSize, wave.Image() + wave.ImageSize());
 }
 
-// Jobs run on threads of the test's own, attached to a slot, count and lock of the test's own,
-// so that the test decides when a job goes away.
+// What a job handed on of its whole image, copied while it was valid.
+struct Handed {
+    std::uint64_t jobNumber = 0;
+    const WaveBuffer* wave = nullptr;
+    std::string text;
+    bool onJobThread = false;
+};
+
+// Jobs run on threads of the test's own, attached to a slot, count, lock and signal of the
+// test's own, so that the test decides when a job goes away.
 class PlaybackJobTest : public ::testing::Test {
 protected:
     void SetUp() override { UseDiskFile(raw); }
     void TearDown() override {
-        slot.store(nullptr);
-        for (auto& t : threads)
-            t.join();
+        SetSlot(nullptr);
+        for (auto& run : runs)
+            run.wait();
+        runs.clear();
         jobs.clear();
         sound.Shutdown();
     }
@@ -47,46 +57,70 @@ protected:
     PlaybackJob& NewJob(const SynthSettings& s, bool playWhenRendered, bool current = true) {
         jobs.push_back(std::make_unique<PlaybackJob>());
         PlaybackJob& job = *jobs.back();
-        job.Attach(&slot, &count, &lock);
+        job.Attach(&slot, &count, &lock, &signal);
         job.SetPlayWhenRendered(playWhenRendered);
         job.SetSettings(s);
         job.SetSeed(kSeed);
+        job.SetNumber(jobs.size());
+        job.SetImageHandler([this](const FinishedImage& image) {
+            std::lock_guard<std::mutex> guard(handedLock);
+            handed.push_back(
+                {image.jobNumber, &image.wave, image.cp932Text, std::this_thread::get_id() != testThread});
+            handedSignal.notify_all();
+        });
         if (current)
-            slot.store(&job);
+            SetSlot(&job);
         return job;
     }
-    // Runs the job's loop; the flag tells when it has returned.
-    std::atomic<bool>& Start(PlaybackJob& job) {
-        finished.push_back(std::make_unique<std::atomic<bool>>(false));
-        std::atomic<bool>* done = finished.back().get();
-        threads.emplace_back([&job, done] {
-            job.Run();
-            done->store(true);
-        });
-        return *done;
+    // Runs the job's loop; ready once it has returned.
+    std::future<void>& Start(PlaybackJob& job) {
+        runs.push_back(std::async(std::launch::async, [&job] { job.Run(); }));
+        return runs.back();
+    }
+    // As the document changes its current job: under the lock, then the idle loops are woken.
+    void SetSlot(const void* job) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            slot.store(job);
+        }
+        signal.notify_all();
+    }
+    void Supersede() { SetSlot(&other); }
+    // The images handed on, once there are n (or fewer when the limit is reached).
+    std::vector<Handed> WaitForHanded(std::size_t n,
+                                      std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        std::unique_lock<std::mutex> guard(handedLock);
+        handedSignal.wait_for(guard, limit, [&] { return handed.size() >= n; });
+        return handed;
     }
     std::vector<std::uint8_t> Played() {
         sound.Shutdown();
         return ReadWholeFile(raw);
     }
-    void Supersede() { slot.store(&other); }
+
+    static constexpr auto kIdle = std::chrono::milliseconds(250);  // more than two idle passes
+    static constexpr auto kLimit = std::chrono::seconds(5);
 
     TempFolder dir;
     std::string raw = dir.File("played.raw");
     std::atomic<const void*> slot{nullptr};
     int count = 0;
     std::mutex lock;
+    std::condition_variable signal;
     int other = 0;  // stands for a newer job
     std::vector<std::unique_ptr<PlaybackJob>> jobs;
-    std::vector<std::unique_ptr<std::atomic<bool>>> finished;
-    std::vector<std::thread> threads;
+    std::vector<std::future<void>> runs;
+    std::mutex handedLock;
+    std::condition_variable handedSignal;
+    std::vector<Handed> handed;
+    std::thread::id testThread = std::this_thread::get_id();
     SoundOutput& sound = SoundOutput::Instance();
 };
 
 TEST_F(PlaybackJobTest, RendersItsCopyOfTheSettingsWithItsSeed) {
     SynthSettings s = Settings("かきく", 300);
     PlaybackJob& job = NewJob(s, false);
-    std::atomic<bool>& done = Start(job);
+    std::future<void>& done = Start(job);
     ASSERT_TRUE(WaitUntil([&] { return job.HasFinishedRender(); }));
     EXPECT_TRUE(job.IsImageReady());
     EXPECT_EQ(job.GetRenderStatus(), RenderStatus::Complete);
@@ -98,18 +132,19 @@ TEST_F(PlaybackJobTest, RendersItsCopyOfTheSettingsWithItsSeed) {
     EXPECT_EQ(
         std::memcmp(job.Wave().Image(), reference.Image(), static_cast<std::size_t>(reference.ImageSize())),
         0);
-    // Its picture follows, from the same image and text.
-    ASSERT_TRUE(WaitUntil([&] { return job.Plot() != nullptr; }));
-    std::shared_ptr<const PlotModel> plot = job.Plot();
-    EXPECT_EQ(plot->SampleCount(), reference.SampleCount());
-    ASSERT_EQ(plot->Kana().size(), 3u);
-    EXPECT_EQ(plot->Kana()[2].text, "く");
+    // The whole image is handed on, once, from the job's thread: the job's own, with its text.
+    std::vector<Handed> images = WaitForHanded(1);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].jobNumber, job.Number());
+    EXPECT_EQ(images[0].wave, &job.Wave());
+    EXPECT_EQ(images[0].text, Sjis("かきく"));
+    EXPECT_TRUE(images[0].onJobThread);
     // Not asked to play: silent, idling while current.
     EXPECT_EQ(sound.CurrentToken(), 0u);
-    Sleep(250);
-    EXPECT_FALSE(done.load());
+    EXPECT_EQ(done.wait_for(kIdle), std::future_status::timeout);
+    EXPECT_EQ(WaitForHanded(2, std::chrono::milliseconds(0)).size(), 1u);
     Supersede();
-    EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
+    EXPECT_EQ(done.wait_for(kLimit), std::future_status::ready);
 }
 
 TEST_F(PlaybackJobTest, ComparesSettingsByTheEightIntegersAndTheTextUpToItsNul) {
@@ -145,7 +180,7 @@ class PlaybackJobFailure : public PlaybackJobTest, public ::testing::WithParamIn
 
 TEST_P(PlaybackJobFailure, IdlesWithoutASoundAndIgnoresReplayAndStop) {
     PlaybackJob& job = NewJob(Settings(GetParam().text, 300), true);
-    std::atomic<bool>& done = Start(job);
+    std::future<void>& done = Start(job);
     ASSERT_TRUE(WaitUntil([&] { return job.HasFinishedRender(); }));
     EXPECT_EQ(job.GetRenderStatus(), GetParam().status);
     EXPECT_FALSE(job.IsImageReady());
@@ -153,13 +188,13 @@ TEST_P(PlaybackJobFailure, IdlesWithoutASoundAndIgnoresReplayAndStop) {
     job.RequestReplay();
     job.StartPlayback();
     job.StopPlayback();
-    Sleep(250);
+    // The loop, woken by the requests, goes on idling.
+    EXPECT_EQ(done.wait_for(kIdle), std::future_status::timeout);
     EXPECT_EQ(sound.CurrentToken(), 0u);
     EXPECT_FALSE(job.IsPlaying());
-    EXPECT_EQ(job.Plot(), nullptr);
-    EXPECT_FALSE(done.load());
+    EXPECT_TRUE(WaitForHanded(1, std::chrono::milliseconds(0)).empty());
     Supersede();
-    EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
+    EXPECT_EQ(done.wait_for(kLimit), std::future_status::ready);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PlaybackJobFailure,
@@ -181,10 +216,10 @@ TEST_F(PlaybackJobTest, AJobThatIsNoLongerCurrentRendersNothing) {
 
 TEST_F(PlaybackJobTest, ASupersededRenderStopsAndItsLoopEnds) {
     PlaybackJob& job = NewJob(Settings("かきく", kLongMs, 0), true);
-    std::atomic<bool>& done = Start(job);
+    std::future<void>& done = Start(job);
     ASSERT_TRUE(WaitUntil([&] { return job.GetProgress() >= 1; }));
     Supersede();
-    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+    ASSERT_EQ(done.wait_for(kLimit), std::future_status::ready);
     EXPECT_EQ(job.GetRenderStatus(), RenderStatus::Cancelled);
     EXPECT_FALSE(job.IsImageReady());
     EXPECT_LT(job.GetProgress(), 99);
@@ -192,7 +227,7 @@ TEST_F(PlaybackJobTest, ASupersededRenderStopsAndItsLoopEnds) {
     EXPECT_GT(written, 0);
     EXPECT_LT(written, job.Wave().SampleCount());
     EXPECT_EQ(sound.CurrentToken(), 0u);
-    EXPECT_EQ(job.Plot(), nullptr);
+    EXPECT_TRUE(WaitForHanded(1, std::chrono::milliseconds(0)).empty());
 }
 
 TEST_F(PlaybackJobTest, PlaysWhenRenderedAndTheSoundStaysNoLongerItsOwn) {
@@ -200,8 +235,9 @@ TEST_F(PlaybackJobTest, PlaysWhenRenderedAndTheSoundStaysNoLongerItsOwn) {
     Start(job);
     ASSERT_TRUE(WaitUntil([&] { return sound.CurrentToken() != 0; }));
     EXPECT_TRUE(job.IsImageReady());
-    // The first idle pass, right after the play, lets go of a sound that followed the render.
-    Sleep(100);
+    // The first idle pass, right after the play, lets go of a sound that followed the render;
+    // the image is handed on after it.
+    ASSERT_EQ(WaitForHanded(1).size(), 1u);
     EXPECT_FALSE(job.IsPlaying());
     ASSERT_TRUE(WaitUntil([&] { return !sound.IsPlaying(); }));
     auto samples = Samples(job.Wave());
@@ -278,7 +314,7 @@ class PlaybackJobDestruction : public PlaybackJobTest, public ::testing::WithPar
 TEST_P(PlaybackJobDestruction, SilencesOnlyItsOwnSound) {
     bool newerPlays = GetParam();
     PlaybackJob& job = NewJob(Settings("かきく", 3000), false);
-    std::atomic<bool>& done = Start(job);
+    std::future<void>& done = Start(job);
     ASSERT_TRUE(WaitUntil([&] { return job.IsImageReady(); }));
     job.RequestReplay();
     ASSERT_TRUE(WaitUntil([&] { return job.IsPlaying() && sound.IsPlaying(); }));
@@ -286,7 +322,7 @@ TEST_P(PlaybackJobDestruction, SilencesOnlyItsOwnSound) {
     if (newerPlays)
         sound.Play(newer.data(), newer.size());
     Supersede();
-    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+    ASSERT_EQ(done.wait_for(kLimit), std::future_status::ready);
     ASSERT_TRUE(job.IsPlaying());  // within lengthMs of the replay
     jobs.clear();
     EXPECT_EQ(sound.IsPlaying(), newerPlays);

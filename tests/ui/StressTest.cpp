@@ -122,8 +122,7 @@ private slots:
         // many threads as the load brings exist before the start is measured.
         std::mt19937 random(7);
         TypeAndDelete(std::max(1000, seconds * 200), random);
-        Doc().WaitForJobs();
-        QTest::qWait(200);  // the last job threads end right after counting themselves out
+        Doc().WaitForJobs();  // and joins the job threads: none is left
         const QStringList threadsBefore = ThreadNames();
         const int unnamedBefore = UnnamedThreads();
         const Memory before = MemoryNow();
@@ -145,9 +144,6 @@ private slots:
 
         Doc().WaitForJobs();
         QCOMPARE(Doc().JobThreadCount(), 0);
-        // A job thread ends right after counting itself out, once it has let go of its job.
-        if (!QTest::qWaitFor([&] { return UnnamedThreads() == unnamedBefore; }, 2000))
-            qWarning("job threads are still alive");
         const QStringList threadsAfter = ThreadNames();
         const int unnamedAfter = UnnamedThreads();
         const Memory after = MemoryNow();

@@ -24,6 +24,7 @@
 #include "ui/CPomuronView.h"
 #include "ui/DocumentFlow.h"
 #include "ui/KanaEdit.h"
+#include "ui/WaveformPanel.h"
 
 void FakeServices::Reset() {
     messages.clear();
@@ -187,12 +188,7 @@ bool WaitForImage(int timeoutMs) {
 }
 
 bool WaitForJobsFirstPass(int timeoutMs) {
-    return QTest::qWaitFor(
-        [] {
-            PlaybackJob* job = Doc().GetCurrentJob();
-            return job && job->Plot() != nullptr;
-        },
-        timeoutMs);
+    return QTest::qWaitFor([] { return Frame().WaveformPanel()->CurrentPlot() != nullptr; }, timeoutMs);
 }
 
 quint64 SoundToken() {

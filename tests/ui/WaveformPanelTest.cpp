@@ -19,6 +19,7 @@
 #include "document/CPomuronDoc.h"
 #include "document/DocumentFile.h"
 #include "document/PlaybackJob.h"
+#include "document/RenderSettings.h"
 #include "document/SynthSettings.h"
 #include "platform/Cp932.h"
 #include "platform/SoundOutput.h"
@@ -27,6 +28,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/CPomuronApp.h"
 #include "ui/CPomuronView.h"
+#include "ui/JobPlots.h"
 #include "ui/KanaEdit.h"
 #include "ui/SoundCommands.h"
 #include "ui/UiLanguage.h"
@@ -200,6 +202,29 @@ private slots:
         QCOMPARE(Frame().MessageText(), message);
     }
 
+    // Jobs hand their images on from threads of their own, so an older job's may come last: the
+    // newest job's plot stays, and a job gets only its own.
+    void TheNewestJobsPlotIsKept() {
+        SynthSettings s = NewDocumentSettings();
+        std::string cp932;
+        QVERIFY(!Utf8ToCp932("かき", cp932));
+        std::strcpy(s.text, cp932.c_str());
+        WaveBuffer wave;
+        SoundCurves curves;
+        QCOMPARE(RenderSound(MakeRenderParams(s, 3), wave, &curves).status, RenderStatus::Complete);
+        PlaybackJob older, newer;
+        older.SetNumber(4);
+        newer.SetNumber(5);
+        JobPlots plots;
+        QCOMPARE(plots.PlotOf(newer), nullptr);
+        plots.Take(FinishedImage{5, wave, curves, s.text});
+        plots.Take(FinishedImage{4, wave, curves, s.text});
+        QVERIFY(plots.PlotOf(newer));
+        QCOMPARE(plots.PlotOf(newer)->SampleCount(), wave.SampleCount());
+        QCOMPARE(plots.PlotOf(newer)->Kana().size(), 2u);
+        QCOMPARE(plots.PlotOf(older), nullptr);
+    }
+
     void DrawsTheCurrentSound() {
         const PlotModel* model = ShowText("ぴゅーん");
         QVERIFY(model);
@@ -226,7 +251,7 @@ private slots:
         Frame().Action(CommandId::FileOpen)->trigger();
         QCOMPARE(TextBox().text(), Utf8(forty));
         Panel().Refresh();
-        if (!Doc().GetCurrentJob()->Plot()) {
+        if (!Panel().CurrentPlot()) {
             QCOMPARE(Panel().Shown(), first);
             QVERIFY(Panel().IsDimmed());
             QVERIFY(CountNear(Panel().grab().toImage(), highlight) < bright / 10);
@@ -263,10 +288,12 @@ private slots:
         View().Sound().Play();
         QVERIFY(QTest::qWaitFor([&] { return Panel().CursorFrame().has_value(); }));
         const std::int64_t early = *Panel().CursorFrame();
-        QTest::qWait(300);
-        QVERIFY(Panel().CursorFrame());
+        QVERIFY2(QTest::qWaitFor([&] {
+                     return Panel().CursorFrame() &&
+                            *Panel().CursorFrame() > early + model->SampleRate() / 10;
+                 }),
+                 "the cursor moves on with the sound");
         const std::int64_t later = *Panel().CursorFrame();
-        QVERIFY2(later > early + model->SampleRate() / 10, "the cursor moves on with the sound");
         QVERIFY(later < model->SampleCount());
 
         // Drawn where the sound is: a column of the text colour at the cursor's x.
