@@ -242,11 +242,25 @@ void SoundSetPanel::Refresh() {
             item->setToolTip(NameColumn, QString::fromStdString(line.problem));
         }
     }
-    for (int c = 0; c < ColumnCount; ++c)
-        list->resizeColumnToContents(c);
+    if (isHidden())
+        columnsUnfitted = true;
+    else
+        FitColumns();
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(std::clamp(current, 0, list->topLevelItemCount() - 1)));
     refreshing = false;
+}
+
+void SoundSetPanel::FitColumns() {
+    for (int c = 0; c < ColumnCount; ++c)
+        list->resizeColumnToContents(c);
+    columnsUnfitted = false;
+}
+
+void SoundSetPanel::setVisible(bool visible) {
+    if (visible && columnsUnfitted)
+        FitColumns();
+    QDockWidget::setVisible(visible);
 }
 
 void SoundSetPanel::Change(const SoundSet& after, const QString& what) {

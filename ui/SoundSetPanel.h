@@ -52,6 +52,8 @@ public:
     // an empty set; otherwise true, some files failing or not.
     bool ExportAll();
     void RetranslateUi();
+    // Fits the columns first if they were last filled while the panel was hidden.
+    void setVisible(bool visible) override;
 
 signals:
     // An entry to open into the form, as a link is opened.
@@ -87,4 +89,8 @@ private:
     QString path;
     QHash<QString, Measured> measured;  // by link: a sound is rendered once to be measured
     bool refreshing = false;
+    // Fitting the columns measures their headings and cells, which loads the glyphs they use, and
+    // the window starts with the panel hidden: a hidden panel's columns are fitted when it shows.
+    void FitColumns();
+    bool columnsUnfitted = false;
 };
