@@ -242,10 +242,10 @@ void SoundSetPanel::Refresh() {
             item->setToolTip(NameColumn, QString::fromStdString(line.problem));
         }
     }
-    if (isHidden())
-        columnsUnfitted = true;
-    else
+    if (isVisible())
         FitColumns();
+    else
+        columnsUnfitted = true;
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(std::clamp(current, 0, list->topLevelItemCount() - 1)));
     refreshing = false;
@@ -257,10 +257,10 @@ void SoundSetPanel::FitColumns() {
     columnsUnfitted = false;
 }
 
-void SoundSetPanel::setVisible(bool visible) {
-    if (visible && columnsUnfitted)
+void SoundSetPanel::showEvent(QShowEvent* event) {
+    if (columnsUnfitted)
         FitColumns();
-    QDockWidget::setVisible(visible);
+    QDockWidget::showEvent(event);
 }
 
 void SoundSetPanel::Change(const SoundSet& after, const QString& what) {
