@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "ui/DeferredIcon.h"
 #include "ui/WindowTexts.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
@@ -15,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
     auto* icon = new QLabel(this);
     int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/pomuron.svg")).pixmap(side, side));
+    icon->setPixmap(DeferredSvgIcon("pomuron").pixmap(side, side));
     icon->setObjectName(QStringLiteral("aboutIcon"));
 
     auto* version = new QLabel(text::Tr(text::AboutVersion), this);

@@ -51,9 +51,7 @@ public:
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow()) {
             // Posted: it runs after the paint in progress is flushed.
-            QTimer::singleShot(0, parent(), [] {
-                QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pomuron.svg")));
-            });
+            QTimer::singleShot(0, parent(), [] { QApplication::setWindowIcon(DeferredSvgIcon("pomuron")); });
             parent()->removeEventFilter(this);
             deleteLater();
         }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "ui/IconEngine.h"
+
 namespace {
 
 class DeferredIconEngine : public QIconEngine {
@@ -57,8 +59,7 @@ QIcon DeferredIcon(std::function<QIcon()> read) {
 }  // namespace
 
 QIcon DeferredSvgIcon(const char* name) {
-    return DeferredIcon(
-        [file = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))] { return QIcon(file); });
+    return SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
 }
 
 DeferredIconStyle::DeferredIconStyle(const QString& key) : QProxyStyle(key) {}

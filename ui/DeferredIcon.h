@@ -4,9 +4,10 @@
 #include <QProxyStyle>
 
 // Icons whose images are read only when first drawn or asked for their sizes. Reading an image
-// file costs the window's start: an SVG loads Qt's SVG module, a PNG every image plugin.
+// file costs the window's start: an SVG is parsed, a PNG loads every image plugin.
 
-// The icon of one of the program's SVG files (":/icons/NAME.svg").
+// The icon of one of the program's SVG files (":/icons/NAME.svg"), read once, when first drawn
+// (IconEngine.h).
 QIcon DeferredSvgIcon(const char* name);
 
 // The style the application would have had, except that the extension arrows of the menu bar

@@ -189,11 +189,25 @@ void SoundSetPanel::Refresh() {
             item->setToolTip(NameColumn, QString::fromStdString(line.problem));
         }
     }
-    for (int c = 0; c < ColumnCount; ++c)
-        list->resizeColumnToContents(c);
+    if (isVisible())
+        FitColumns();
+    else
+        columnsUnfitted = true;
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(std::clamp(current, 0, list->topLevelItemCount() - 1)));
     refreshing = false;
+}
+
+void SoundSetPanel::FitColumns() {
+    for (int c = 0; c < ColumnCount; ++c)
+        list->resizeColumnToContents(c);
+    columnsUnfitted = false;
+}
+
+void SoundSetPanel::showEvent(QShowEvent* event) {
+    if (columnsUnfitted)
+        FitColumns();
+    QDockWidget::showEvent(event);
 }
 
 void SoundSetPanel::Change(const SoundSet& after, const QString& what) {

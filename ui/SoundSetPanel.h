@@ -62,6 +62,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Fits the columns first if they were last filled while the panel was not shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class SetChange;
@@ -87,4 +89,9 @@ private:
     QString path;
     QHash<QString, Measured> measured;  // by link: a sound is rendered once to be measured
     bool refreshing = false;
+    // Fitting the columns measures their headings and cells, which loads the glyphs they use, and
+    // the window starts with the panel hidden: a panel not shown has its columns fitted as it
+    // shows, before it is drawn (their widths do not change its size).
+    void FitColumns();
+    bool columnsUnfitted = false;
 };

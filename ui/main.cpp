@@ -1,6 +1,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QCommandLineParser>
+#include <QImageReader>
 #include <cstdio>
 #include <thread>
 
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
     std::jthread fonts([] { FcInit(); });
     CPomuronApp app(argc, argv, language);
     fonts.join();
+    // Asking whether the clipboard holds text, as the edit commands do before the first drawing,
+    // lists the image formats too, which loads every image plugin: load them on a thread while
+    // the window is built.
+    std::jthread imageFormats([] { QImageReader::supportedImageFormats(); });
     // The arguments as bytes (Qt's own options are gone from argv by now): a file name need not
     // be UTF-8, and arguments() would turn what is not into replacement marks.
     QByteArrayList arguments;

@@ -159,6 +159,24 @@ private slots:
         QCOMPARE(Services().saveDialogs.last().defaultSuffix, QStringLiteral("pmrset"));
     }
 
+    // The columns of a set changed while the panel was hidden are fitted as it shows.
+    void aHiddenPanelShowsItsColumnsFitted() {
+        QVERIFY(!Panel().isVisibleTo(&Frame()));
+        Panel().AddSounds(
+            {{QStringLiteral("a name much wider than the column's first width"), Utf8("ぴょん.1S10")},
+             {QStringLiteral("short"), Utf8("ちゃりーん.1L40S2")}});
+        Frame().Action(CommandId::ViewSoundSet)->trigger();
+        QVERIFY(Panel().isVisible());
+        QList<int> shown, fitted;
+        for (int c = 0; c < List().columnCount(); ++c) {
+            shown << List().columnWidth(c);
+            List().resizeColumnToContents(c);
+            fitted << List().columnWidth(c);
+        }
+        QCOMPARE(shown, fitted);
+        QVERIFY(shown[0] > List().fontMetrics().horizontalAdvance(QStringLiteral("a name much wider")));
+    }
+
     void anOpenedSetKeepsItsUnreadableLinesAndItsEntriesOpenAndPlay() {
         const QString file = TempPath(QStringLiteral("kept.pmrset"));
         const QByteArray bytes =
