@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/CommandTable.h"
+#include "support/CliRun.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ std::string Source(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::vector<std::string> Words(const std::string& text, const std::regex& separator) {

@@ -27,14 +27,6 @@ std::vector<std::pair<std::string, std::string>> Fields(const std::string& out) 
     return fields;
 }
 
-std::vector<std::string> Lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 JsonValue ReadJson(const CliRun& run) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(!run.out.empty() && run.out.back() == '\n');

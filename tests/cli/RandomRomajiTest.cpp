@@ -11,14 +11,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(CliRandom, ASeedRepeatsItsWordsAndEveryWordRenders) {
     CliRun first = RunTool({"random", "--seed", "1", "--count", "200"});
     ASSERT_EQ(first.code, 0) << first.err;

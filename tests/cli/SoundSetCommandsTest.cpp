@@ -18,14 +18,6 @@ std::set<std::string> FilesIn(const std::string& folder) {
     return {names.begin(), names.end()};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(VaryCommand, PrintsReproducibleVariationsWithTheSourceSeedPlusTheirNumber) {
     CliRun r = RunTool({"vary", "ぴょん.1S10", "--count", "3"});
     ASSERT_EQ(r.code, 0) << r.err;

@@ -30,3 +30,12 @@ inline CliRun RunToolWithInput(const std::string& input, const std::vector<std::
     cli::SetStandardInput(nullptr);
     return run;
 }
+
+// A tool's output split at its newlines, without them.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
