@@ -1,12 +1,53 @@
 #include "platform/SoundEncoder.h"
 
-#include <sndfile.h>
+#include <dlfcn.h>
+#include <sndfile.h>  // for the types and constants; the library itself is loaded when first needed
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace {
+
+// The libsndfile functions that the encoder calls, taken from the shared library on the first
+// FLAC or Ogg Vorbis file: a program that writes none (the window as it starts, pomuron-cli
+// writing WAVE) does not load libsndfile and the codec libraries behind it.
+struct SndfileFunctions {
+    decltype(&sf_open_virtual) openVirtual = nullptr;
+    decltype(&sf_write_short) writeShort = nullptr;
+    decltype(&sf_close) close = nullptr;
+    decltype(&sf_strerror) strerror = nullptr;
+    std::string failure;  // why the library cannot be used; empty when it can
+};
+
+SndfileFunctions LoadSndfile() {
+    constexpr const char* kLibrary = "libsndfile.so.1";
+    SndfileFunctions sf;
+    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = ::dlerror();
+        sf.failure = std::string("the sound library libsndfile cannot be loaded: ") + (why ? why : kLibrary);
+        return sf;
+    }
+    auto take = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+        if (function == nullptr && sf.failure.empty())
+            sf.failure = std::string("the sound library ") + kLibrary + " has no " + name;
+    };
+    take(sf.openVirtual, "sf_open_virtual");
+    take(sf.writeShort, "sf_write_short");
+    take(sf.close, "sf_close");
+    take(sf.strerror, "sf_strerror");
+    return sf;  // never unloaded: it is loaded once for the program's life
+}
+
+// Loaded once, by whichever thread encodes first.
+const SndfileFunctions& Sndfile() {
+    static const SndfileFunctions loaded = LoadSndfile();
+    return loaded;
+}
 
 bool EndsWithNoCase(const std::string& text, std::string_view tail) {
     if (text.size() < tail.size())
@@ -86,6 +127,9 @@ const char* FormatExtension(SoundFormat format) {
 Failure EncodeSound(SoundFormat format, const PcmSamples& pcm, std::vector<std::uint8_t>& bytes) {
     if (format == SoundFormat::Wave || (pcm.bitsPerSample != 8 && pcm.bitsPerSample != 16))
         return {Failure::What::Sound, 0, "no encoder for this sound"};
+    const SndfileFunctions& sf = Sndfile();
+    if (!sf.failure.empty())
+        return {Failure::What::Sound, 0, "cannot encode the sound: " + sf.failure};
     SF_INFO info{};
     info.samplerate = pcm.rateHz;
     info.channels = 1;
@@ -95,9 +139,9 @@ Failure EncodeSound(SoundFormat format, const PcmSamples& pcm, std::vector<std::
     bytes.clear();
     MemoryFile memory{bytes};
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
-    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+    SNDFILE* file = sf.openVirtual(&io, SFM_WRITE, &info, &memory);
     if (!file)
-        return {Failure::What::Sound, 0, std::string("cannot encode the sound: ") + sf_strerror(nullptr)};
+        return {Failure::What::Sound, 0, std::string("cannot encode the sound: ") + sf.strerror(nullptr)};
 
     // Shorts in, so that an 8-bit sample (u - 128) << 8 comes back from FLAC as the same byte.
     std::vector<short> samples(pcm.sampleCount);
@@ -106,9 +150,9 @@ Failure EncodeSound(SoundFormat format, const PcmSamples& pcm, std::vector<std::
                          ? static_cast<short>((pcm.data[k] - 128) * 256)
                          : static_cast<short>(pcm.data[2 * k] | (pcm.data[2 * k + 1] << 8));
     const auto count = static_cast<sf_count_t>(samples.size());
-    const sf_count_t written = count ? sf_write_short(file, samples.data(), count) : 0;
-    std::string reason = written == count ? "" : sf_strerror(file);
-    if (sf_close(file) != 0 && reason.empty())
+    const sf_count_t written = count ? sf.writeShort(file, samples.data(), count) : 0;
+    std::string reason = written == count ? "" : sf.strerror(file);
+    if (sf.close(file) != 0 && reason.empty())
         reason = "the encoder could not finish the file";
     if (!reason.empty()) {
         bytes.clear();

@@ -1,13 +1,58 @@
 #include "platform/SoundLevel.h"
 
-#include <ebur128.h>
+#include <dlfcn.h>
+#include <ebur128.h>  // for the types and constants; the library itself is loaded when first needed
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace {
+
+// The libebur128 functions that the measure calls, taken from the shared library on the first
+// measure: a program that measures nothing (the window as it starts) does not load it.
+struct Ebur128Functions {
+    decltype(&ebur128_init) init = nullptr;
+    decltype(&ebur128_destroy) destroy = nullptr;
+    decltype(&ebur128_add_frames_double) addFramesDouble = nullptr;
+    decltype(&ebur128_sample_peak) samplePeak = nullptr;
+    decltype(&ebur128_loudness_global) loudnessGlobal = nullptr;
+    decltype(&ebur128_loudness_window) loudnessWindow = nullptr;
+    std::string failure;  // why the library cannot be used; empty when it can
+};
+
+Ebur128Functions LoadEbur128() {
+    constexpr const char* kLibrary = "libebur128.so.1";
+    Ebur128Functions eb;
+    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = ::dlerror();
+        eb.failure =
+            std::string("the loudness library libebur128 cannot be loaded: ") + (why ? why : kLibrary);
+        return eb;
+    }
+    auto take = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+        if (function == nullptr && eb.failure.empty())
+            eb.failure = std::string("the loudness library ") + kLibrary + " has no " + name;
+    };
+    take(eb.init, "ebur128_init");
+    take(eb.destroy, "ebur128_destroy");
+    take(eb.addFramesDouble, "ebur128_add_frames_double");
+    take(eb.samplePeak, "ebur128_sample_peak");
+    take(eb.loudnessGlobal, "ebur128_loudness_global");
+    take(eb.loudnessWindow, "ebur128_loudness_window");
+    return eb;  // never unloaded: it is loaded once for the program's life
+}
+
+// Loaded once, by whichever thread measures first.
+const Ebur128Functions& Ebur128() {
+    static const Ebur128Functions loaded = LoadEbur128();
+    return loaded;
+}
 
 // The render's silence and full scale for a width: 8-bit samples sit about 127 (the render's zero),
 // reaching 0 and 255; 16-bit ones about 0, reaching -32768 and 32767.
@@ -24,9 +69,12 @@ Failure MeasureLevel(const PcmSamples& pcm, SoundLevel& level) {
     level = SoundLevel{kSilent, kSilent, false, 0};
     if (pcm.sampleCount == 0 || pcm.rateHz <= 0)
         return {};
-    auto destroy = [](ebur128_state* st) { ebur128_destroy(&st); };
+    const Ebur128Functions& eb = Ebur128();
+    if (!eb.failure.empty())
+        return {Failure::What::Sound, 0, "cannot measure the loudness of the sound: " + eb.failure};
+    auto destroy = [&eb](ebur128_state* st) { eb.destroy(&st); };
     std::unique_ptr<ebur128_state, decltype(destroy)> state(
-        ebur128_init(1, static_cast<unsigned long>(pcm.rateHz), EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK),
+        eb.init(1, static_cast<unsigned long>(pcm.rateHz), EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK),
         destroy);
     if (!state)
         return {Failure::What::Sound, 0, "cannot measure the loudness of the sound"};
@@ -44,18 +92,18 @@ Failure MeasureLevel(const PcmSamples& pcm, SoundLevel& level) {
         largest = std::max(largest, std::abs(SampleAt(pcm, k)));
     }
     level.headroomDb = largest > 0 ? 20 * std::log10((fullScale - 1) / largest) : 0;
-    if (ebur128_add_frames_double(state.get(), samples.data(), samples.size()) != EBUR128_SUCCESS)
+    if (eb.addFramesDouble(state.get(), samples.data(), samples.size()) != EBUR128_SUCCESS)
         return {Failure::What::Sound, 0, "cannot measure the loudness of the sound"};
 
     double peak = 0;
-    ebur128_sample_peak(state.get(), 0, &peak);
+    eb.samplePeak(state.get(), 0, &peak);
     level.peakDbfs = peak > 0 ? 20 * std::log10(peak) : kSilent;
     double loudness = kSilent;
     level.integrated = lengthMs >= 400;
     if (level.integrated)
-        ebur128_loudness_global(state.get(), &loudness);
+        eb.loudnessGlobal(state.get(), &loudness);
     else
-        ebur128_loudness_window(state.get(), lengthMs, &loudness);
+        eb.loudnessWindow(state.get(), lengthMs, &loudness);
     level.loudnessLufs = loudness;
     return {};
 }
