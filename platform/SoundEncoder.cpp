@@ -1,13 +1,13 @@
 #include "platform/SoundEncoder.h"
 
-#include <dlfcn.h>
 #include <sndfile.h>  // for the types and constants; the library itself is loaded when first needed
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <type_traits>
+
+#include "platform/SharedLibrary.h"
 
 namespace {
 
@@ -23,24 +23,15 @@ struct SndfileFunctions {
 };
 
 SndfileFunctions LoadSndfile() {
-    constexpr const char* kLibrary = "libsndfile.so.1";
+    SharedLibrary library("libsndfile.so.1", "sound", "libsndfile");
     SndfileFunctions sf;
-    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        sf.failure = std::string("the sound library libsndfile cannot be loaded: ") + (why ? why : kLibrary);
-        return sf;
-    }
-    auto take = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (function == nullptr && sf.failure.empty())
-            sf.failure = std::string("the sound library ") + kLibrary + " has no " + name;
-    };
-    take(sf.openVirtual, "sf_open_virtual");
-    take(sf.writeShort, "sf_write_short");
-    take(sf.close, "sf_close");
-    take(sf.strerror, "sf_strerror");
-    return sf;  // never unloaded: it is loaded once for the program's life
+    library.Take(sf.openVirtual, "sf_open_virtual");
+    library.Take(sf.writeShort, "sf_write_short");
+    library.Take(sf.close, "sf_close");
+    library.Take(sf.strerror, "sf_strerror");
+    sf.failure = library.Reason();
+    library.Keep();  // loaded once for the program's life
+    return sf;
 }
 
 // Loaded once, by whichever thread encodes first.

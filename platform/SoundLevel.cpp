@@ -1,6 +1,5 @@
 #include "platform/SoundLevel.h"
 
-#include <dlfcn.h>
 #include <ebur128.h>  // for the types and constants; the library itself is loaded when first needed
 
 #include <algorithm>
@@ -8,7 +7,8 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <type_traits>
+
+#include "platform/SharedLibrary.h"
 
 namespace {
 
@@ -25,27 +25,17 @@ struct Ebur128Functions {
 };
 
 Ebur128Functions LoadEbur128() {
-    constexpr const char* kLibrary = "libebur128.so.1";
+    SharedLibrary library("libebur128.so.1", "loudness", "libebur128");
     Ebur128Functions eb;
-    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        eb.failure =
-            std::string("the loudness library libebur128 cannot be loaded: ") + (why ? why : kLibrary);
-        return eb;
-    }
-    auto take = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (function == nullptr && eb.failure.empty())
-            eb.failure = std::string("the loudness library ") + kLibrary + " has no " + name;
-    };
-    take(eb.init, "ebur128_init");
-    take(eb.destroy, "ebur128_destroy");
-    take(eb.addFramesDouble, "ebur128_add_frames_double");
-    take(eb.samplePeak, "ebur128_sample_peak");
-    take(eb.loudnessGlobal, "ebur128_loudness_global");
-    take(eb.loudnessWindow, "ebur128_loudness_window");
-    return eb;  // never unloaded: it is loaded once for the program's life
+    library.Take(eb.init, "ebur128_init");
+    library.Take(eb.destroy, "ebur128_destroy");
+    library.Take(eb.addFramesDouble, "ebur128_add_frames_double");
+    library.Take(eb.samplePeak, "ebur128_sample_peak");
+    library.Take(eb.loudnessGlobal, "ebur128_loudness_global");
+    library.Take(eb.loudnessWindow, "ebur128_loudness_window");
+    eb.failure = library.Reason();
+    library.Keep();  // loaded once for the program's life
+    return eb;
 }
 
 // Loaded once, by whichever thread measures first.

@@ -1,11 +1,12 @@
 #include "platform/SoundOutput.h"
 
 #include <SDL.h>  // for the types and constants; the library itself is loaded when first needed
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+
+#include "platform/SharedLibrary.h"
 
 // The SDL2 functions that the sound output calls, taken from the shared library on the first
 // play: a program that never plays (pomuron-cli decode, render, --help) does not load SDL2 and
@@ -48,29 +49,17 @@ constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 const Sdl* LoadSdl(const std::string& fileName, std::string& reason) {
     if (const Sdl* loaded = loadedSdl.load())
         return loaded;
-    void* library = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = ::dlerror();
-        reason = "the sound library SDL2 cannot be loaded: " + std::string(why ? why : fileName.c_str());
-        return nullptr;
-    }
+    SharedLibrary library(fileName.c_str(), "sound", "SDL2");
     auto* sdl = new Sdl;
-    bool complete = true;
-    auto take = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-        if (function == nullptr && complete) {
-            complete = false;
-            reason = "the sound library " + fileName + " has no " + name;
-        }
-    };
-#define POMURON_SDL_TAKE(name) take(sdl->name, "SDL_" #name);
+#define POMURON_SDL_TAKE(name) library.Take(sdl->name, "SDL_" #name);
     POMURON_SDL_FUNCTIONS(POMURON_SDL_TAKE)
 #undef POMURON_SDL_TAKE
-    if (!complete) {
+    if (!library.Reason().empty()) {
+        reason = library.Reason();
         delete sdl;
-        ::dlclose(library);
         return nullptr;
     }
+    library.Keep();
     loadedSdl.store(sdl);
     return sdl;
 }
