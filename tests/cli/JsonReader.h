@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kana/Utf8.h"
+
 struct JsonValue {
     enum class Kind { Null, Boolean, Number, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
@@ -165,7 +167,7 @@ private:
             } else if (code >= 0xDC00 && code <= 0xDFFF) {
                 return false;
             }
-            Append(code, out);
+            AppendUtf8(static_cast<char32_t>(code), out);
         }
         return false;
     }
@@ -209,24 +211,6 @@ private:
             code = code << 4 | static_cast<std::uint32_t>(digit);
         }
         return true;
-    }
-
-    static void Append(std::uint32_t code, std::string& out) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | code >> 6);
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | code >> 12);
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | code >> 18);
-            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
     }
 
     bool Take(char c) {
